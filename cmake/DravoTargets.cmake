@@ -1,0 +1,43 @@
+# Helpers shared by every directory of the build.
+
+# Compile options of our own code: strict warnings, and the sanitizers when asked for.
+add_library(dravo_options INTERFACE)
+target_compile_options(dravo_options INTERFACE -Wall -Wextra -Werror)
+target_include_directories(dravo_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(DRAVO_SANITIZE)
+  target_compile_options(dravo_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(dravo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Test labels: every test is 'unit' or 'e2e'; the Windows build adds 'win'.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(DRAVO_HOST_LABEL win)
+else()
+  set(DRAVO_HOST_LABEL linux)
+endif()
+
+# GoogleTest: Debian's libgtest-dev natively, Debian's googletest sources for MinGW.
+macro(dravo_require_gtest)
+  if(NOT TARGET GTest::gtest_main)
+    if(CMAKE_CROSSCOMPILING)
+      set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+      set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+      set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+      add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    else()
+      find_package(GTest REQUIRED)
+    endif()
+  endif()
+endmacro()
+
+# dravo_unit_test(NAME SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest.
+# Under the MinGW build CTest runs it through Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+function(dravo_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  dravo_require_gtest()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE dravo_options GTest::gtest_main ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "unit;${DRAVO_HOST_LABEL};${T_LABELS}")
+endfunction()
