@@ -31,13 +31,20 @@ macro(dravo_require_gtest)
   endif()
 endmacro()
 
-# dravo_unit_test(NAME SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest.
+# dravo_unit_test(NAME SOURCES ... LIBS ... [NO_GTEST_MAIN]): one GoogleTest executable,
+# registered with CTest. NO_GTEST_MAIN: the sources bring their own main (for example one that
+# lets the test executable also play a child process's part).
 # Under the MinGW build CTest runs it through Wine (CMAKE_CROSSCOMPILING_EMULATOR).
 function(dravo_unit_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_GTEST_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   dravo_require_gtest()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE dravo_options GTest::gtest_main ${T_LIBS})
+  if(T_NO_GTEST_MAIN)
+    set(gtest_library GTest::gtest)
+  else()
+    set(gtest_library GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE dravo_options ${gtest_library} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${DRAVO_HOST_LABEL};${T_LABELS}")
 endfunction()

@@ -11,3 +11,8 @@
 #else
 #define PLATFORM_API __attribute__((visibility("default")))
 #endif
+
+// printf-style checking with the GNU conversions (%zu, %lld) on both hosts: MinGW's own "printf"
+// archetype is Microsoft's, while the runtime we build with formats the GNU way.
+#define PLATFORM_PRINTF(formatIndex, firstArg) \
+  __attribute__((format(gnu_printf, formatIndex, firstArg)))

@@ -28,6 +28,8 @@ class Device {
   // 0 and `bytesReturned` set, or the system error (kErrorBusy when the device is busy).
   virtual SysError Control(std::uint32_t controlCode, std::span<std::uint8_t> buffer,
                            std::uint32_t& bytesReturned) = 0;
+  // Gives the device up before it is destroyed: 0, or the system error of the close.
+  virtual SysError Close() { return kErrorNone; }
 };
 
 // A source of devices that serves some paths.

@@ -25,5 +25,9 @@ inline constexpr SysError kErrorPipeNotConnected = 233;
 inline constexpr SysError kErrorTimeout = 1460;
 inline constexpr SysError kErrorIoDevice = 1117;
 inline constexpr SysError kErrorBrokenPipe = 109;
+inline constexpr SysError kErrorInvalidName = 123;
+inline constexpr SysError kErrorNotOwner = 288;
+inline constexpr SysError kErrorPipeListening = 536;
+inline constexpr SysError kErrorOperationAborted = 995;
 
 }  // namespace platform

@@ -1,0 +1,55 @@
+#include <windows.h>
+
+#include <string>
+
+#include "tests/support/install_home.h"
+
+namespace dravo_test {
+namespace {
+
+// The registry value is one for the whole machine (for Wine: the whole prefix). The first test
+// process to set it owns this lock until it ends; the others wait their turn.
+void HoldInstallHomeLock() {
+  static HANDLE lock = [] {
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "DravoTestInstallHome");
+    if (mutex != nullptr) WaitForSingleObject(mutex, INFINITE);  // abandoned also means ours
+    return mutex;
+  }();
+  (void)lock;
+}
+
+std::wstring Widened(const std::string& text) {
+  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(length > 0 ? length : 1, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+}  // namespace
+
+void SetInstallHomeForTest(const std::string& dir) {
+  HoldInstallHomeLock();
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  std::wstring value = Widened(dir);
+  RegSetValueExW(key, L"Velmora", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+void ClearInstallHomeForTest() {
+  HoldInstallHomeLock();
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  RegDeleteValueW(key, L"Velmora");
+  RegCloseKey(key);
+}
+
+}  // namespace dravo_test
