@@ -8,9 +8,10 @@ root=$PWD
 jobs=$(nproc)
 ((jobs <= 6)) || jobs=6
 
-# Debian's wine64 holds the loader (/usr/lib/wine/wine64), which is all the tests need.
+# Debian's wine64 holds the loader (/usr/lib/wine/wine64), which is all the tests need; python3
+# runs the end-to-end cases.
 packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          g++-mingw-w64-x86-64-posix wine64)
+          g++-mingw-w64-x86-64-posix wine64 python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
