@@ -1,0 +1,3 @@
+#include "cli/parsed_command.h"
+
+ParsedCommand gParsedCommand;

@@ -1,0 +1,3 @@
+#include "cli/result_records.h"
+
+ResultRecordArray gResultRecords;

@@ -1,0 +1,47 @@
+// The target handlers before their verbs are in: execute reports every command as not supported
+// and there is nothing to format. The controller, physical disk and virtual disk work replaces
+// these with their own files.
+#include "commands/target_handlers.h"
+
+#include "cli/trace_scope.h"
+
+namespace {
+
+StatusCode not_supported_yet(const char* handler) {
+  const TraceScope trace(handler);
+  return fe::kCommandNotSupported;
+}
+
+StatusCode nothing_to_format(const char* handler) {
+  const TraceScope trace(handler);
+  return fe::kSuccess;
+}
+
+}  // namespace
+
+StatusCode validate_controller(ParsedCommand&, ResultRecordArray&) {
+  const TraceScope trace("validate_controller");
+  return fe::kSuccess;
+}
+StatusCode execute_controller(ParsedCommand&, ResultRecordArray&) {
+  return not_supported_yet("execute_controller");
+}
+StatusCode format_controller(ParsedCommand&, ResultRecordArray&) {
+  return nothing_to_format("format_controller");
+}
+
+StatusCode validate_physdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
+StatusCode execute_physdisk(ParsedCommand&, ResultRecordArray&) {
+  return not_supported_yet("execute_physdisk");
+}
+StatusCode format_physdisk(ParsedCommand&, ResultRecordArray&) {
+  return nothing_to_format("format_physdisk");
+}
+
+StatusCode validate_virtdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
+StatusCode execute_virtdisk(ParsedCommand&, ResultRecordArray&) {
+  return not_supported_yet("execute_virtdisk");
+}
+StatusCode format_virtdisk(ParsedCommand&, ResultRecordArray&) {
+  return nothing_to_format("format_virtdisk");
+}

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Runs end-to-end case files against the real dravo binary.
+
+Every case runs dravo as a new process with a fresh installation directory of its own and compares
+its standard output byte for byte and its exit status with the expected ones. The case format is
+described in README.md beside this file.
+
+  run_cases.py --host linux --bin-dir build/bin CASEFILE...
+  run_cases.py --host win --bin-dir build-win/bin CASEFILE...   (under Wine; WINEPREFIX from the env)
+"""
+
+import argparse
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PROCESS_TIMEOUT = 120  # seconds; a hanging run fails its case
+REGISTRY_KEY = "HKLM\\SOFTWARE\\Zentrovy"
+REGISTRY_VALUE = "Velmora"
+
+
+class CaseError(Exception):
+    pass
+
+
+class Case:
+    def __init__(self, name, path, line):
+        self.name = name
+        self.origin = f"{path}:{line}"
+        self.install = None  # None: no installation; else the scenario name for dravo-emu init
+        self.emu_commands = []  # [command, [args]] run as dravo-emu COMMAND DIR ARGS
+        self.args = None
+        self.exit_status = None
+        self.stdout = None
+        self.check_no_log = False
+
+
+def parse_case_file(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    cases = []
+    case = None
+    stdout_lines = None
+    for number, raw in enumerate(data.splitlines(keepends=True), 1):
+        text = raw.decode("utf-8").rstrip("\r\n") if stdout_lines is None else None
+        if raw.startswith(b"@@@ case "):
+            if case is not None:
+                finish_case(case, stdout_lines)
+            case = Case(raw[len(b"@@@ case "):].decode("utf-8").strip(), path, number)
+            cases.append(case)
+            stdout_lines = None
+            continue
+        if stdout_lines is not None:
+            stdout_lines.append(raw)
+            continue
+        if text.strip() == "" or text.startswith("#"):
+            continue
+        if case is None:
+            raise CaseError(f"{path}:{number}: text before the first '@@@ case' line")
+        parse_header_line(case, text, f"{path}:{number}")
+        if text == "--- stdout":
+            stdout_lines = []
+    if case is not None:
+        finish_case(case, stdout_lines)
+    if not cases:
+        raise CaseError(f"{path}: no cases")
+    return cases
+
+
+def parse_header_line(case, text, where):
+    if text == "--- stdout":
+        return
+    key, sep, value = text.partition(":")
+    if not sep:
+        raise CaseError(f"{where}: expected 'key: value', got {text!r}")
+    # Only the one blank after the colon separates; everything after it is the value.
+    value = value[1:] if value.startswith(" ") else value
+    if key == "install":
+        words = value.split()
+        if words == ["none"]:
+            case.install = None
+        elif len(words) == 2 and words[0] == "scenario":
+            case.install = words[1]
+        else:
+            raise CaseError(f"{where}: install is 'none' or 'scenario NAME'")
+    elif key == "emu":
+        words = value.split()
+        if not words:
+            raise CaseError(f"{where}: emu needs a dravo-emu command")
+        case.emu_commands.append((words[0], words[1:]))
+    elif key == "run":
+        case.args = (case.args or []) + value.split()
+    elif key == "arg":
+        case.args = (case.args or []) + [value]
+    elif key == "exit":
+        case.exit_status = int(value)
+    elif key == "log":
+        if value.strip() != "none":
+            raise CaseError(f"{where}: log takes 'none'")
+        case.check_no_log = True
+    else:
+        raise CaseError(f"{where}: unknown key {key!r}")
+
+
+def finish_case(case, stdout_lines):
+    if case.args is None:
+        raise CaseError(f"{case.origin}: case {case.name!r} has no run/arg lines")
+    if case.exit_status is None:
+        raise CaseError(f"{case.origin}: case {case.name!r} has no exit line")
+    if stdout_lines is None:
+        raise CaseError(f"{case.origin}: case {case.name!r} has no '--- stdout' section")
+    case.stdout = b"".join(stdout_lines)
+
+
+class Host:
+    """How programs are started and the installation is named on one host."""
+
+    def __init__(self, kind, bin_dir):
+        self.kind = kind
+        self.bin_dir = os.path.abspath(bin_dir)
+        self.exe = ".exe" if kind == "win" else ""
+        self.env = dict(os.environ)
+        if kind == "win":
+            self.env.setdefault("WINEPREFIX", os.path.join(os.path.dirname(self.bin_dir), "wineprefix"))
+            self.env.setdefault("WINEDEBUG", "-all")
+            self.wine = shutil.which("wine") or shutil.which("wine64")
+            if self.wine is None:
+                raise CaseError("wine is not installed")
+
+    def program(self, name):
+        path = os.path.join(self.bin_dir, name + self.exe)
+        if not os.path.exists(path):
+            raise CaseError(f"{path} does not exist")
+        return path
+
+    def path_for_program(self, unix_path):
+        return "Z:" + unix_path.replace("/", "\\") if self.kind == "win" else unix_path
+
+    def command(self, program, args):
+        return ([self.wine] if self.kind == "win" else []) + [self.program(program)] + list(args)
+
+    def run(self, program, args, install_dir, check=False):
+        env = dict(self.env)
+        if self.kind == "linux":
+            env["VELMORA_HOME"] = install_dir
+        result = subprocess.run(self.command(program, args), env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=PROCESS_TIMEOUT)
+        if check and result.returncode != 0:
+            raise CaseError(f"{program} {' '.join(args)} failed ({result.returncode}): "
+                            f"{result.stdout.decode(errors='replace')}"
+                            f"{result.stderr.decode(errors='replace')}")
+        return result
+
+    def point_registry(self, install_dir):
+        """Windows: the installation directory is a registry value; None removes it."""
+        if self.kind != "win":
+            return
+        if install_dir is None:
+            args = ["reg", "delete", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/f"]
+        else:
+            args = ["reg", "add", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/t", "REG_SZ", "/d",
+                    self.path_for_program(install_dir), "/f"]
+        subprocess.run([self.wine] + args, env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=PROCESS_TIMEOUT)
+
+
+def snapshot(directory):
+    files = {}
+    for root, _, names in os.walk(directory):
+        for name in names:
+            path = os.path.join(root, name)
+            files[os.path.relpath(path, directory)] = os.path.getsize(path)
+    return files
+
+
+def run_case(host, case):
+    install_dir = tempfile.mkdtemp(prefix="dravo-e2e-")
+    try:
+        if case.install is not None:
+            host.run("dravo-emu", ["init", host.path_for_program(install_dir), "--scenario",
+                                   case.install], install_dir, check=True)
+        for command, args in case.emu_commands:
+            host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
+                     install_dir, check=True)
+        host.point_registry(install_dir if case.install is not None else None)
+        before = snapshot(install_dir)
+        result = host.run("dravo", case.args, install_dir)
+        after = snapshot(install_dir)
+    finally:
+        shutil.rmtree(install_dir, ignore_errors=True)
+
+    problems = []
+    stdout = result.stdout.replace(b"\r\n", b"\n") if host.kind == "win" else result.stdout
+    if stdout != case.stdout:
+        problems.append("standard output differs (- expected, + actual):\n" +
+                        show_diff(case.stdout, stdout))
+    if result.returncode != case.exit_status:
+        problems.append(f"exit status {result.returncode}, expected {case.exit_status}")
+    if case.install is None and after:
+        problems.append(f"the run wrote into an empty installation directory: {sorted(after)}")
+    if case.check_no_log:
+        # Opening the log may leave an empty file; a line written makes it grow.
+        written = [f for f in after
+                   if f.startswith("log" + os.sep) and after[f] > before.get(f, 0)]
+        if written:
+            problems.append(f"the run wrote a log: {written}")
+    if problems and result.stderr:
+        problems.append("standard error:\n" + result.stderr.decode(errors="replace"))
+    return problems
+
+
+def show_diff(expected, actual):
+    def lines(data):
+        return [repr(line)[2:-1] for line in data.splitlines(keepends=True)]
+    return "\n".join(difflib.unified_diff(lines(expected), lines(actual), "expected", "actual",
+                                          lineterm=""))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", choices=["linux", "win"], required=True)
+    parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--case", help="run only the case of this name")
+    parser.add_argument("files", nargs="+")
+    options = parser.parse_args()
+
+    passed = failed = 0
+    try:
+        host = Host(options.host, options.bin_dir)
+        cases = [c for path in options.files for c in parse_case_file(path)
+                 if options.case is None or c.name == options.case]
+    except CaseError as error:
+        print(f"error: {error}")
+        return 2
+    for case in cases:
+        try:
+            problems = run_case(host, case)
+        except (CaseError, subprocess.TimeoutExpired) as error:
+            problems = [str(error)]
+        if problems:
+            failed += 1
+            print(f"FAIL {case.name} ({case.origin})")
+            for problem in problems:
+                print("  " + problem.replace("\n", "\n  "))
+        else:
+            passed += 1
+            print(f"ok   {case.name}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,54 @@
+// The return-code line writes its table message to the log at level 5; a message-buffer text is
+// printed only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/messages.h"
+#include "platform/install_dir.h"
+#include "platform/log.h"
+#include "tests/support/install_home.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+TEST(ReturnCodeLog, TableMessagesAreLoggedBufferTextsAreNot) {
+  dravo_test::TempDir home;
+  home.MakeDir("log");
+  std::ofstream(home.MakeDir("conf") + platform::kPathSeparator + "ZtvConfDravo.txt")
+      << "Logging=ON\nLevel=\nLevels=\nSize=5\nMode=OVER_WRITE\n";
+  dravo_test::SetInstallHomeForTest(home.path());
+  ASSERT_EQ(LogInit("Dravo", nullptr), 0);
+
+  testing::internal::CaptureStdout();
+  gMessageBuffer[0] = '\0';
+  print_return_code(0x10010024);
+  std::snprintf(gMessageBuffer, sizeof gMessageBuffer, "%s", "Invalid Controller ID (should be 0-7).");
+  print_return_code(0x10010030);
+  print_return_code(0x10010031);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  LogClose();
+  dravo_test::ClearInstallHomeForTest();
+
+  std::ifstream file(home.Path("log") + platform::kPathSeparator + "ZtvLogDravo.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string log = text.str();
+  EXPECT_EQ(count(log, "]  Message : Excess argument(s) is provided.\n"), 1u) << log;
+  EXPECT_EQ(count(log, "]  Message : Invalid Virtual Disk ID (should be 0-7).\n"), 1u) << log;
+  EXPECT_EQ(count(log, "Invalid Controller ID"), 0u) << log;
+  EXPECT_EQ(count(log, "Message : "), 2u) << log;
+}
+
+}  // namespace
