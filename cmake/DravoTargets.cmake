@@ -17,6 +17,10 @@ else()
   set(DRAVO_HOST_LABEL linux)
 endif()
 
+# On Windows the installation directory is one registry value for the whole machine (the whole
+# Wine prefix): tests that set it hold this CTest resource lock, so they never run side by side.
+set(DRAVO_REGISTRY_LOCK wine_registry)
+
 # GoogleTest: Debian's libgtest-dev natively, Debian's googletest sources for MinGW.
 macro(dravo_require_gtest)
   if(NOT TARGET GTest::gtest_main)
@@ -47,4 +51,8 @@ function(dravo_unit_test name)
   target_link_libraries(${name} PRIVATE dravo_options ${gtest_library} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${DRAVO_HOST_LABEL};${T_LABELS}")
+  # dravo_test_support is what sets the installation directory.
+  if(WIN32 AND dravo_test_support IN_LIST T_LIBS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${DRAVO_REGISTRY_LOCK})
+  endif()
 endfunction()

@@ -1,33 +1,40 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds both hosts and runs every test:
 # the Linux build under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
-# (MinGW-w64) under Wine. Exits non-zero on any failure.
+# (MinGW-w64) under Wine with a prefix of its own. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
+((jobs <= 6)) || jobs=6
 
+# Debian's wine64 holds the loader (/usr/lib/wine/wine64), which is all the tests need; python3
+# runs the end-to-end cases.
 packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          g++-mingw-w64-x86-64-posix wine64)
+          g++-mingw-w64-x86-64-posix wine64 python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  echo "== Installing ${missing[*]}"
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" </dev/null
 fi
 
 echo "== Linux build (ASan + UBSan)"
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVO_SANITIZE=ON -DDRAVO_BENCHMARKS=OFF
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVO_SANITIZE=ON \
+  -DDRAVO_BENCHMARKS=OFF >/dev/null
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-san --output-on-failure -j "$jobs"
+  ctest --test-dir build-san --output-on-failure --timeout 300 -j "$jobs"
 
 echo "== Windows build (MinGW-w64, tests under Wine)"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-win -j "$jobs"
 source scripts/wine-env.sh "$root/build-win"
-ctest --test-dir build-win --output-on-failure -j "$jobs"
+trap '"$DRAVO_WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"

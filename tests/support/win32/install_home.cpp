@@ -7,17 +7,6 @@
 namespace dravo_test {
 namespace {
 
-// The registry value is one for the whole machine (for Wine: the whole prefix). The first test
-// process to set it owns this lock until it ends; the others wait their turn.
-void HoldInstallHomeLock() {
-  static HANDLE lock = [] {
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, "DravoTestInstallHome");
-    if (mutex != nullptr) WaitForSingleObject(mutex, INFINITE);  // abandoned also means ours
-    return mutex;
-  }();
-  (void)lock;
-}
-
 std::wstring Widened(const std::string& text) {
   int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   std::wstring wide(length > 0 ? length : 1, L'\0');
@@ -29,7 +18,6 @@ std::wstring Widened(const std::string& text) {
 }  // namespace
 
 void SetInstallHomeForTest(const std::string& dir) {
-  HoldInstallHomeLock();
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, nullptr, 0, KEY_SET_VALUE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
@@ -42,7 +30,6 @@ void SetInstallHomeForTest(const std::string& dir) {
 }
 
 void ClearInstallHomeForTest() {
-  HoldInstallHomeLock();
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, KEY_SET_VALUE, &key) !=
       ERROR_SUCCESS) {

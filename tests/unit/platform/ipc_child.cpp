@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/named_lock.h"
+#include "platform/pipe.h"
 
 namespace platform_test {
 namespace {
@@ -27,6 +28,27 @@ int LockChild(const char* name, const char* marker, bool hold) {
   return platform::NamedLockClose(&lock) == platform::kErrorNone ? 0 : 6;
 }
 
+// Plays the simulator's side of a pair of pipes: connects to both, says hello on the one it
+// writes, then sends back every request until the other side closes.
+int EchoChild(const char* requestPipe, const char* answerPipe) {
+  platform::PipeHandle requests = nullptr;
+  platform::PipeHandle answers = nullptr;
+  if (platform::PipeConnect(requestPipe, platform::PipeAccess::kRead, &requests) != 0) return 2;
+  if (platform::PipeConnect(answerPipe, platform::PipeAccess::kWrite, &answers) != 0) return 3;
+  std::uint8_t buffer[2048] = {'h', 'e', 'l', 'l', 'o'};
+  std::uint32_t count = 5;
+  std::uint32_t written = 0;
+  for (;;) {
+    if (platform::PipeWrite(answers, std::span(buffer, count), &written) != 0) return 4;
+    platform::SysError read = platform::PipeRead(requests, buffer, 30000, &count);
+    if (read == platform::kErrorBrokenPipe) break;
+    if (read != platform::kErrorNone) return 5;
+  }
+  platform::PipeClose(&requests);
+  platform::PipeClose(&answers);
+  return 0;
+}
+
 }  // namespace
 
 int RunChild(int argc, char** argv) {
@@ -34,6 +56,7 @@ int RunChild(int argc, char** argv) {
   std::string role = argv[0];
   if (role == "take-lock" && argc == 3) return LockChild(argv[1], argv[2], false);
   if (role == "hold-lock" && argc == 3) return LockChild(argv[1], argv[2], true);
+  if (role == "echo-pipe" && argc == 3) return EchoChild(argv[1], argv[2]);
   return kBadUsage;
 }
 

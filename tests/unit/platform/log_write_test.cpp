@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/thread.h"
@@ -189,6 +192,25 @@ TEST_F(LogWriteTest, DeletedLogFileStopsWritingUntilItExistsAgain) {
   std::ofstream(LogPath()).close();
   EXPECT_EQ(LogTrace("back"), 0);
   EXPECT_EQ(LogText(), Prefix("Dravo") + "back\n");
+}
+
+TEST_F(LogWriteTest, WritersOnSeveralThreadsWriteWholeLines) {
+  WriteSettings("0", "", "2", "OVER_WRITE");
+  ASSERT_EQ(LogInit("Dravo", nullptr), 0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([] {
+      for (int i = 0; i < 50; ++i) LogMessage(2, "ERROR : line %d of this thread", i);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  std::istringstream text(LogText());
+  int lines = 0;
+  for (std::string line; std::getline(text, line); ++lines) {
+    EXPECT_NE(line.find("]  ERROR : line "), std::string::npos) << line;
+    EXPECT_NE(line.find(" of this thread"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 200);
 }
 
 }  // namespace
