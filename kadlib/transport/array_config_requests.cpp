@@ -30,6 +30,20 @@ StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data) {
   return result;
 }
 
+StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_t action,
+                           ArrayConfigData* data, IoaStatus* status) {
+  const FunctionTrace trace(__func__);
+  std::uint32_t length = 0;
+  if (data == nullptr || status == nullptr ||
+      ArrayConfigTransferLength(*data, &length) != kStatusSuccess) {
+    return kStatusInvalidInput;
+  }
+  Cdb cdb{opcode, action};
+  StoreBe32(cdb + 10, length);
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa,
+                   {data->bytes, length}, kDataOut, status);
+}
+
 StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, ArrayConfigData* data,
                                       std::uint8_t action, IoaStatus* status) {
   const FunctionTrace trace(__func__);
@@ -38,17 +52,8 @@ StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, ArrayConfigData* data
                "ERROR : Invalid Action Code received. Cannot perform Unconfigure Array protection");
     return kStatusInvalidInput;
   }
-  std::uint32_t length = 0;
-  if (data == nullptr || status == nullptr ||
-      ArrayConfigTransferLength(*data, &length) != kStatusSuccess) {
-    return kStatusInvalidInput;
-  }
   LogMessage(4, "call ioctl with the command stop array protection");
-  Cdb cdb{0xF2, action};
-  StoreBe32(cdb + 10, length);
-  const StatusCode result =
-      ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa,
-                {data->bytes, length}, kDataOut, status);
+  const StatusCode result = SendArrayConfig(ctlrId, 0xF2, action, data, status);
   if (result != kStatusSuccess) {
     LogMessage(2, "--- Error in Unconfigure Array Protection");
     return result;

@@ -20,6 +20,11 @@ StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, Confi
 
 // Reads the array configuration; `input` is any record whose first byte is the controller id.
 StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data);
+// Sends the whole block back as the parameter data of a configuration request (`opcode` with
+// `action` in byte 1, total_length in bytes 10-13). 0x10000001 when total_length does not fit the
+// buffer.
+StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_t action,
+                           ArrayConfigData* data, IoaStatus* status);
 // Stop Array Protection with the block as marked: action 0 deletes the marked array, action 1
 // removes the marked hot spares; the driver is then asked to rescan.
 inline constexpr std::uint8_t kUnconfigureArray = 0;
