@@ -13,7 +13,7 @@ const ApiFunction kHardwareMethodTable[kApiIndexCount] = {
     /*  3 */ KadGetDriverVersion,
     /*  4 */ KadNotSupported,
     /*  5 */ KadGetContrList,
-    /*  6 KadGetContrProps */ KadNotSupported,
+    /*  6 */ KadGetContrProps,
     /*  7 KadSetContrProps */ KadNotSupported,
     /*  8 KadUpdateFirmware */ KadNotSupported,
     /*  9 KadClearContrConfig */ KadNotSupported,

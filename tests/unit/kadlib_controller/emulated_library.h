@@ -53,6 +53,17 @@ emu::FaultRule StatusFault(emu::FaultRequest request, int opcode, int serviceAct
 // A fault rule making the driver refuse its query `opcode` with the system error `error`.
 emu::FaultRule DriverFault(std::uint8_t opcode, std::uint32_t error);
 
+// The offset of the first byte in which two records differ, or -1 when they are equal.
+template <class T>
+std::ptrdiff_t FirstDifference(const T& a, const T& b) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    if (pa[i] != pb[i]) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
 // The 64-bit value and the property number of a setting event's 40-byte detail.
 std::uint32_t DetailWord(const kad::AenEventRecord& event, std::size_t index);
 std::uint64_t DetailValue(const kad::AenEventRecord& event);
