@@ -8,7 +8,11 @@
 #   build/bin/dravo-emu init demo         # start the demo installation afresh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DDRAVO_TESTS=OFF -DDRAVO_BENCHMARKS=OFF >/dev/null
+# A build directory that exists keeps its own configuration (tests and all); a new one gets
+# only what the demo needs.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DDRAVO_TESTS=OFF -DDRAVO_BENCHMARKS=OFF >/dev/null
+fi
 cmake --build build --target dravo dravo-emu >/dev/null
 demo="$PWD/demo"
 if [ ! -f "$demo/emu/port0.state" ]; then
