@@ -14,8 +14,8 @@
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
 #include "emulator/registry.h"
-#include "emulator/installation.h"
-#include "emulator/scenario.h"
+#include "emulator/scenario/installation.h"
+#include "emulator/scenario/scenario.h"
 #include "kadlib/transport/ioa_packet.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "emulator/control.h"
 #include "emulator/record_traits.h"
-#include "emulator/installation.h"
-#include "emulator/scenario.h"
+#include "emulator/scenario/installation.h"
+#include "emulator/scenario/scenario.h"
 #include "tools/dravo-emu/show_state.h"
 
 namespace emu {

@@ -14,7 +14,7 @@
 #include "emulator/byte_order.h"
 #include "emulator/context.h"
 #include "emulator/core.h"
-#include "emulator/scenario.h"
+#include "emulator/scenario/scenario.h"
 #include "emulator/state.h"
 #include "kadlib/transport/ioa_packet.h"
 #include "platform/device_io.h"

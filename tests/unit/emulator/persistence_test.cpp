@@ -15,7 +15,7 @@
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
 #include "emulator/registry.h"
-#include "emulator/installation.h"
+#include "emulator/scenario/installation.h"
 #include "tests/support/child_process.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"

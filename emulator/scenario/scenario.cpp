@@ -1,4 +1,4 @@
-#include "emulator/scenario.h"
+#include "emulator/scenario/scenario.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "emulator/byte_order.h"
 #include "emulator/derive.h"
-#include "emulator/json_reader.h"
+#include "emulator/scenario/json_reader.h"
 #include "emulator/state_check.h"
 
 namespace emu {

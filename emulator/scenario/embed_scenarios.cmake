@@ -17,7 +17,7 @@ foreach(file ${files})
 endforeach()
 file(WRITE ${OUTPUT}.tmp
 "// Generated from emulator/scenarios/*.json by embed_scenarios.cmake; do not edit.
-#include \"emulator/scenario.h\"
+#include \"emulator/scenario/scenario.h\"
 
 namespace emu {
 namespace {

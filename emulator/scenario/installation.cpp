@@ -1,11 +1,11 @@
-#include "emulator/installation.h"
+#include "emulator/scenario/installation.h"
 
 #include <filesystem>
 #include <set>
 
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
-#include "emulator/scenario.h"
+#include "emulator/scenario/scenario.h"
 #include "emulator/state_check.h"
 
 namespace emu {
