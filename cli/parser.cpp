@@ -237,8 +237,11 @@ StatusCode parse_options(ParserState& state) {
     if (!set_option_flag(command.optionFlags, argument)) return fe::kDuplicateOption;
     const std::uint8_t flag = option_flag_of(argument);
     if (flag == kOptionHelp) return print_help();
+    // An option that ends the line goes on to the end of the arguments below, where a -display
+    // list is resolved as well, so that -e never passes an unknown name in it.
     if (state.next == state.argc) {
-      return state.needsTarget ? fe::kTargetIdNotFound : parse_complete();
+      if (state.needsTarget) return fe::kTargetIdNotFound;
+      break;
     }
     if (flag == kOptionDisplay) {
       code = take_display_list(state);

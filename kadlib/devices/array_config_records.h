@@ -35,6 +35,12 @@ struct ArrayConfigHeader {
 };
 static_assert(sizeof(ArrayConfigHeader) == 4);
 
+// The whole block as read into (and sent back from) the library's buffer.
+struct ArrayConfigData {
+  std::uint8_t bytes[kArrayConfigBufferSize];
+};
+static_assert(sizeof(ArrayConfigData) == kArrayConfigBufferSize);
+
 struct RecordHeader {
   std::uint16_t record_type;    // 0
   std::uint16_t record_length;  // 2

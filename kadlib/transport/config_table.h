@@ -64,4 +64,18 @@ static_assert(sizeof(ResourceSlotInfo) <= kResourceSlotInfoSize);
 
 #pragma pack(pop)
 
+// A virtual disk entry's array identifier (bytes 2-3) and volume identifier (bytes 16-31).
+inline std::uint16_t ConfigEntryArrayId(const ConfigEntry& entry) {
+  return static_cast<std::uint16_t>(entry.details2[0] | (entry.details2[1] << 8));
+}
+inline const std::uint8_t* ConfigEntryVolumeId(const ConfigEntry& entry) {
+  return entry.details12 + 4;
+}
+inline constexpr std::size_t kVolumeIdSize = 16;
+
+// The entries a table holds, never more than it has room for.
+inline std::size_t ConfigEntryCount(const ConfigTable& table) {
+  return table.entryCount < kConfigTableMaxEntries ? table.entryCount : kConfigTableMaxEntries;
+}
+
 }  // namespace kad

@@ -1,0 +1,56 @@
+// The controller's boot volume: term 3 of mode page 0x25 names it by its 16-byte volume
+// identifier (all zero: none).
+#include <algorithm>
+
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/transport/config_table.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kModePage25 = 0x25;
+inline constexpr std::size_t kPageLengthOffset = 5;
+inline constexpr std::size_t kFirstTermOffset = 8;
+inline constexpr std::uint8_t kPersistentParametersTerm = 3;
+inline constexpr std::size_t kBootVolumeIdOffset = 8;  // within the term
+
+}  // namespace
+
+std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
+  const FunctionTrace trace(__func__);
+  std::uint8_t page[520] = {};
+  if (KadModeSense(ctlrId, kModePage25, page) != kStatusSuccess) {
+    LogMessage(2, "--- Mode Sense failed");
+    return kNoBootArray;
+  }
+  const std::size_t pageLength = page[kPageLengthOffset];
+  std::size_t walked = 2;
+  // Terms: type, length L, L bytes. Never past the page length nor the answer.
+  for (std::size_t pos = kFirstTermOffset; pos + 2 <= kModeSenseLength;) {
+    walked += 2;
+    if (walked >= pageLength) break;
+    const std::uint8_t type = page[pos];
+    const std::size_t length = page[pos + 1];
+    if (type == kPersistentParametersTerm) {
+      LogMessage(4, "Filling Persistent RAID controller parameters Terms");
+      const std::uint8_t* volumeId = page + pos + kBootVolumeIdOffset;
+      const bool none = std::all_of(volumeId, volumeId + kVolumeIdSize,
+                                    [](std::uint8_t b) { return b == 0; });
+      VdInfo info{};
+      if (pos + kBootVolumeIdOffset + kVolumeIdSize > kModeSenseLength || none ||
+          KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) {
+        return kNoBootArray;
+      }
+      return info.arrayId;
+    }
+    walked += length;
+    pos += length + 2;
+  }
+  LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
+  return kNoBootArray;
+}
+
+}  // namespace kad

@@ -1,0 +1,68 @@
+#include "kadlib/devices/vd_lookup.h"
+
+#include <cstring>
+
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/zeroed_buffer.h"
+
+namespace kad {
+namespace {
+
+VdInfo InfoFromEntry(const ConfigEntry& entry) {
+  VdInfo info{};
+  info.resHandle = entry.resourceHandle;
+  info.arrayId = ConfigEntryArrayId(entry);
+  std::memcpy(info.volumeId, ConfigEntryVolumeId(entry), kVolumeIdSize);
+  info.orderId = entry.vdId;
+  return info;
+}
+
+// The first virtual disk entry of the table for which `matches` holds.
+template <typename Predicate>
+StatusCode FindVolumeSet(std::uint8_t ctlrId, VdInfo* info, Predicate matches) {
+  if (info == nullptr) return kStatusInvalidInput;
+  auto table = MakeZeroed<ConfigTable>();
+  if (!table) return kStatusRequestFailed;
+  const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
+  if (status != kStatusSuccess) return status;
+  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
+    const ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == kEntryVirtualDisk && matches(entry)) {
+      *info = InfoFromEntry(entry);
+      return kStatusSuccess;
+    }
+  }
+  return kStatusNotFound;
+}
+
+}  // namespace
+
+StatusCode KadGetVdInfoFromOrderId(std::uint8_t ctlrId, std::uint8_t orderId, VdInfo* info) {
+  const FunctionTrace trace(__func__);
+  return FindVolumeSet(ctlrId, info,
+                       [orderId](const ConfigEntry& entry) { return entry.vdId == orderId; });
+}
+
+StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, VdInfo* info) {
+  const FunctionTrace trace(__func__);
+  return FindVolumeSet(ctlrId, info, [arrayId](const ConfigEntry& entry) {
+    return ConfigEntryArrayId(entry) == arrayId;
+  });
+}
+
+StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* volumeId,
+                                      VdInfo* info) {
+  const FunctionTrace trace(__func__);
+  if (volumeId == nullptr || info == nullptr) return kStatusInvalidInput;
+  const StatusCode status = FindVolumeSet(ctlrId, info, [volumeId](const ConfigEntry& entry) {
+    return std::memcmp(ConfigEntryVolumeId(entry), volumeId, kVolumeIdSize) == 0;
+  });
+  if (status == kStatusNotFound) {
+    info->orderId = 255;
+    info->arrayId = 0xFFFF;
+  }
+  return status;
+}
+
+}  // namespace kad

@@ -1,0 +1,24 @@
+// Finding a virtual disk's volume set in the configuration table, and the controller's boot
+// volume.
+#pragma once
+
+#include <cstdint>
+
+#include "kadlib/devices/vd_info.h"
+#include "kadlib/kadlib.h"
+
+namespace kad {
+
+// Each reads the configuration table and fills `info` from the first virtual disk entry that
+// matches; 0x10000003 when none does.
+StatusCode KadGetVdInfoFromOrderId(std::uint8_t ctlrId, std::uint8_t orderId, VdInfo* info);
+StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, VdInfo* info);
+// On no match `info` gets order id 255 and array id 0xFFFF.
+StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* volumeId,
+                                      VdInfo* info);
+
+inline constexpr std::uint16_t kNoBootArray = 0xFFFF;
+// The array_id of the boot volume named in mode page 0x25, or 0xFFFF.
+std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId);
+
+}  // namespace kad

@@ -1,0 +1,53 @@
+// The simulator flag file "KadSimConf.txt" in the configuration directory: entries "WORD = N";
+// the last SIM_FLAG entry decides.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "kadlib/global_config.h"
+#include "kadlib/session.h"
+#include "kadlib/trace.h"
+#include "platform/install_dir.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+StatusCode KadReadSimFlag() {
+  const FunctionTrace trace(__func__);
+  gConfig.simFlag = 0;
+  char path[256];
+  if (GetConfDir(path, sizeof(path)) != 0) {
+    LogMessage(2, "Error : Failed to get Config directory");
+    return kStatusRequestFailed;
+  }
+  std::strncat(path, "KadSimConf.txt", sizeof(path) - std::strlen(path) - 1);
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
+  if (!file) {
+    LogMessage(2, "ERROR : Failed to open File %s", path);
+    return kStatusSuccess;
+  }
+  bool found = false;
+  char word[29];
+  char separator;
+  int value;
+  while (std::fscanf(file.get(), "%28s %c %d", word, &separator, &value) == 3) {
+    if (std::strcmp(word, "SIM_FLAG") == 0) {
+      gConfig.simFlag = value != 0 ? 1 : 0;
+      found = true;
+    }
+  }
+  if (!found) {
+    LogMessage(2, "ERROR : Could not find Simulator Setting");
+    return kStatusInvalidInput;
+  }
+  return kStatusSuccess;
+}
+
+}  // namespace kad

@@ -1,0 +1,93 @@
+// Controller (IOA) commands of the command set: device status, cache settings, the array
+// identifier change and the set-all-supported-devices request.
+#include <algorithm>
+
+#include "kadlib/global_config.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/transport/transport.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kOpDeviceStatus = 0xC2;
+inline constexpr std::uint8_t kOpServiceAction = 0xD2;
+inline constexpr std::uint8_t kOpChangeArrayIdentifier = 0xFC;
+inline constexpr std::uint8_t kOpSetAllSupportedDevices = 0xFB;
+inline constexpr std::uint8_t kActionChangeCache = 0x14;
+inline constexpr std::uint8_t kActionQueryCache = 0x15;
+inline constexpr std::size_t kCacheModeAnswerSize = 16;
+inline constexpr std::uint32_t kLongTimeout = 120;
+
+StatusCode SendIoa(std::uint8_t ctlrId, std::uint32_t handle, const Cdb& cdb,
+                   std::span<std::uint8_t> data, int direction, IoaStatus* status) {
+  IoaStatus own{};
+  return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, kRequestIoa, data, direction,
+                   status != nullptr ? status : &own);
+}
+
+}  // namespace
+
+StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
+                       std::span<std::uint8_t> data, IoaStatus* status) {
+  StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
+  return SendIoa(ctlrId, handle, cdb, data, kDataIn, status);
+}
+
+StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
+                              std::span<std::uint8_t, kDeviceStatusSize> buffer, IoaStatus* status) {
+  const FunctionTrace trace(__func__);
+  std::fill(buffer.begin(), buffer.end(), 0);
+  Cdb cdb{kOpDeviceStatus};
+  return SendIoaRead(ctlrId, handle, cdb, buffer, status);
+}
+
+StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
+  const FunctionTrace trace(__func__);
+  const Cdb cdb{kOpServiceAction, kActionChangeCache, static_cast<std::uint8_t>(mode == 1 ? 0x00 : 0x10)};
+  const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kNoData, nullptr);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : IOA Service action change Cache Parameter Failed");
+  }
+  return status;
+}
+
+StatusCode KadQueryCacheMode(std::uint8_t ctlrId, std::uint32_t* mode) {
+  const FunctionTrace trace(__func__);
+  if (mode == nullptr) return kStatusInvalidInput;
+  Cdb cdb{kOpServiceAction, kActionQueryCache};
+  std::uint8_t answer[kCacheModeAnswerSize] = {};
+  const StatusCode status = SendIoaRead(ctlrId, kResourceHandleController, cdb, answer, nullptr);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Failed to query Controller cache Param.");
+    return status;
+  }
+  *mode = answer[4] == 0 ? 1 : 0;
+  return kStatusSuccess;
+}
+
+StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::uint8_t changeType,
+                               std::span<const std::uint8_t, kArrayIdentifierBlockSize> block) {
+  const FunctionTrace trace(__func__);
+  Cdb cdb{kOpChangeArrayIdentifier, changeType};
+  StoreBe16(cdb + 2, vdInfo.arrayId);
+  IoaStatus status{};
+  const StatusCode result =
+      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa,
+                          {}, kNoData, &status, kLongTimeout, 1, block);
+  if (result != kStatusSuccess) LogMessage(2, "ERROR : Failed to change VD Order Id");
+  return result;
+}
+
+StatusCode KadSetAllSupportedDevice(std::uint8_t ctlrId) {
+  const FunctionTrace trace(__func__);
+  const Cdb cdb{kOpSetAllSupportedDevices, 0x80};
+  const StatusCode status =
+      SendIoa(ctlrId, kResourceHandleController, cdb, {}, kDataOut, nullptr);
+  if (status != kStatusSuccess) LogMessage(4, "--- ioctl call failed in KadSetAllSupportedDevice");
+  return status;
+}
+
+}  // namespace kad

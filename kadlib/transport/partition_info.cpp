@@ -1,0 +1,71 @@
+// Whether a volume holds partitions: an MBR signature in sector 0 with a used partition entry.
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/transport/configuration.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint32_t kSectorSize = 512;
+inline constexpr std::size_t kPartitionEntries[] = {446, 462, 478, 494};
+inline constexpr std::size_t kPartitionTypeOffset = 4;
+
+// The volume's block length: READ CAPACITY (16) when (10) cannot express the last LBA, keeping
+// the (10) answer when (16) fails. False when (10) itself fails.
+bool ReadBlockLength(std::uint8_t ctlrId, std::uint32_t vdHandle, std::uint32_t* blockLength) {
+  std::uint8_t capacity10[8];
+  IoaStatus status{};
+  if (KadReadCapacity(ctlrId, vdHandle, capacity10, &status, true) != kStatusSuccess) {
+    LogMessage(2, "ERROR_: Read Capacity in KadQueryPartitionInfo failed");
+    return false;
+  }
+  *blockLength = LoadBe32(capacity10 + 4);
+  if (LoadBe32(capacity10) != 0xFFFFFFFF) {
+    LogMessage(4, "DEBUG__: max LBA not exceeding read_cap 10 limit");
+    return true;
+  }
+  std::uint8_t capacity16[32];
+  if (KadReadCapacity16(ctlrId, vdHandle, capacity16, &status, true) == kStatusSuccess) {
+    *blockLength = LoadBe32(capacity16 + 8);
+  } else {
+    LogMessage(4, "DEBUG__: Read Capacity 16 on the Volume Failed, returning ReadCap 10 data");
+  }
+  return true;
+}
+
+}  // namespace
+
+StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle,
+                                 bool* partitionFound) {
+  const FunctionTrace trace(__func__);
+  if (partitionFound == nullptr) return kStatusInvalidInput;
+  *partitionFound = false;
+  std::uint32_t blockLength = 0;
+  if (!ReadBlockLength(ctlrId, vdHandle, &blockLength)) return kStatusSuccess;
+
+  std::uint8_t sector[kSectorSize] = {};
+  IoaStatus status{};
+  const StatusCode result =
+      KadReadSectors(ctlrId, vdHandle, 0, kSectorSize, blockLength, sector, &status);
+  if (result != kStatusSuccess) {
+    LogMessage(2, "ERROR_: Failed to read MBR from the Volume <%x>", vdHandle);
+    return result;
+  }
+  if (sector[510] != 0x55 || sector[511] != 0xAA) {
+    LogMessage(4, "DEBUG: No MBR information detected on Volume");
+    return kStatusSuccess;
+  }
+  for (std::size_t entry : kPartitionEntries) {
+    const std::uint8_t type = sector[entry + kPartitionTypeOffset];
+    if (type != 0) {
+      LogMessage(4, "DEBUG__: Partition type <%x> , detected", type);
+      *partitionFound = true;
+    }
+  }
+  if (!*partitionFound) LogMessage(4, "DEBUG: No partition on VDisk.");
+  return kStatusSuccess;
+}
+
+}  // namespace kad

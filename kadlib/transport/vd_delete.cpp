@@ -1,0 +1,99 @@
+// Deleting a virtual disk: the protections (boot volume, partitions), then Stop Array Protection
+// with the array record marked, its volume stopped first and restarted if the delete fails.
+#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/zeroed_buffer.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+// Marks the array record of `arrayId` that may be stopped; null when there is none.
+ArrayRecord* MarkArrayForDelete(ArrayConfigData& data, std::uint16_t arrayId) {
+  LogMessage(4, "--- Number of records %d", data.bytes[offsetof(ArrayConfigHeader, record_count)]);
+  for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
+    LogMessage(4, "--- record id %d  index : %d", record.type(), static_cast<int>(record.offset()));
+    ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == kRaidCodeUnused) continue;
+    if (array->array_id != arrayId) {
+      LogMessage(4, "VD id : %d -- index Did not match.", array->array_id);
+    } else if ((array->candidacy & kArrayStopCandidate) == 0) {
+      LogMessage(4, "VD id : %d -- Is not a stop candidate.", array->array_id);
+    } else {
+      LogMessage(4, "--- VD Index Matched, issue_cmd set");
+      record.MarkCmdFlags(kCmdIssue);
+      return array;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId) {
+  const FunctionTrace trace(__func__);
+  const bool isBoot = KadGetBootDiskId(ctlrId) == arrayId;
+  // The caller names the array by its array_id, so the volume is looked up by it.
+  VdInfo info{};
+  bool hasPartitions = false;
+  if (KadGetVdInfoFromArrayId(ctlrId, arrayId, &info) != kStatusSuccess) {
+    LogMessage(2, "ERROR : KadGetVdInfoFromOrderId Failed");
+  } else {
+    KadQueryPartitionInfo(ctlrId, info.resHandle, &hasPartitions);
+  }
+  if (isBoot) {
+    LogMessage(4, "DEBUG__ : Volume is set as Boot Volume");
+    return kStatusBootVolume;
+  }
+  if (hasPartitions) {
+    LogMessage(4, "DEBUG__ : Volume has valid MBR information");
+    return kStatusPartitionFound;
+  }
+  return kStatusSuccess;
+}
+
+StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus* status) {
+  const FunctionTrace trace(__func__);
+  StatusCode result = KadVdDeletePermitted(ctlrId, arrayId);
+  if (result != kStatusSuccess) {
+    LogMessage(2, "ERROR : Invalid Operation , Volume Delete not permitted");
+    return result;
+  }
+  auto data = MakeZeroed<ArrayConfigData>();
+  if (!data) {
+    LogMessage(2, "--- Memory Allocation Failed in KadDeleteVirtualDisk");
+    return kStatusRequestFailed;
+  }
+  result = kadGetArrayQueryData(&ctlrId, data.get());
+  if (result != kStatusSuccess) {
+    LogMessage(2, "Query Array Config Failed in deleteVirtualDisk");
+    return result;
+  }
+  const ArrayRecord* array = MarkArrayForDelete(*data, arrayId);
+  if (array == nullptr) return kStatusInvalidInput;
+  if (array->array_id == kNoArrayId) {
+    LogMessage(2, "ERROR : Invalid Array Identifier, Can not be stopped.");
+    return kStatusRequestFailed;
+  }
+  if (array->array_id >= kFirstInactiveArrayId) {
+    return KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, status);
+  }
+
+  const std::uint32_t volume = array->res_handle;
+  result = KadStartStopDevice(ctlrId, volume, false, status);
+  if (result != kStatusSuccess) return result;
+  result = KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, status);
+  if (result != kStatusSuccess) {
+    LogMessage(4, "DEBUG : Attempting to restart VD");
+    IoaStatus restart{};
+    if (KadStartStopDevice(ctlrId, volume, true, &restart) != kStatusSuccess) {
+      LogMessage(2, "ERROR : Failed to start the Virtual Disk.");
+    }
+  }
+  return result;
+}
+
+}  // namespace kad
