@@ -1,0 +1,206 @@
+#include "emulator/core.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "emulator/byte_order.h"
+#include "emulator/counters.h"
+#include "emulator/derive.h"
+#include "emulator/dispatch.h"
+#include "emulator/driver_queries.h"
+#include "emulator/faults.h"
+#include "kadlib/transport/ioa_packet.h"
+#include "platform/device_io.h"
+
+namespace emu {
+namespace {
+
+using kad::IoaRequest;
+using kad::PacketHeader;
+
+constexpr std::size_t kStatusOffset = offsetof(IoaRequest, status);
+constexpr std::size_t kDataOffset = kad::kIoaRequestFixedSize;
+constexpr std::size_t kAdditionalBase = 32;  // the additional data offset counts from here
+
+bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
+  return GetLe32(buffer, offsetof(PacketHeader, headerLength)) == kad::kPacketHeaderLength &&
+         std::memcmp(buffer.data() + offsetof(PacketHeader, signature), kad::kPacketSignature,
+                     sizeof kad::kPacketSignature) == 0 &&
+         GetLe32(buffer, offsetof(PacketHeader, length)) == buffer.size() - kad::kPacketHeaderLength;
+}
+
+void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
+  std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, kad::kStatusBlockLength);
+  std::fill(status.begin(), status.end(), 0);
+  PutLe32(status, 0, ioasc);
+}
+
+CounterKind CounterKindOf(std::uint8_t type) {
+  switch (type) {
+    case kTypeScsi: return CounterKind::kScsi;
+    case kTypeIoa: return CounterKind::kIoa;
+    case kTypePd: return CounterKind::kPd;
+    default: return CounterKind::kRejected;
+  }
+}
+
+FaultRequest FaultRequestOf(std::uint8_t type) {
+  switch (type) {
+    case kTypeScsi: return FaultRequest::kScsi;
+    case kTypeIoa: return FaultRequest::kIoa;
+    case kTypePd: return FaultRequest::kPd;
+    default: return FaultRequest::kAny;  // an unknown type: only rules for any request match
+  }
+}
+
+// The request block's own fields: request type, lengths, additional data.
+bool ParseRequest(std::span<std::uint8_t> buffer, Request* request) {
+  const std::uint32_t data_length = GetLe32(buffer, offsetof(IoaRequest, dataLength));
+  if (GetLe16(buffer, offsetof(IoaRequest, statusBlockLength)) != kad::kStatusBlockLength ||
+      data_length != buffer.size() - kDataOffset)
+    return false;
+  request->type = buffer[offsetof(IoaRequest, requestType)];
+  request->data_out = (buffer[offsetof(IoaRequest, requestFlags)] & kad::kFlagDataOut) != 0;
+  request->handle = GetLe32(buffer, offsetof(IoaRequest, resourceHandle));
+  request->cdb = std::span<const std::uint8_t>(buffer).subspan(offsetof(IoaRequest, cdb), 16);
+  request->data = buffer.subspan(kDataOffset);
+  const std::uint32_t descriptor = GetLe32(buffer, offsetof(IoaRequest, descriptorLength));
+  const std::uint16_t offset = GetLe16(buffer, offsetof(IoaRequest, additionalDataOffset));
+  const std::uint16_t length = GetLe16(buffer, offsetof(IoaRequest, additionalDataLength));
+  if (descriptor == 0) return offset == 0 && length == 0;
+  if (descriptor != kad::kAdditionalDescriptorLength || offset != kad::kAdditionalDataOffset ||
+      length > kad::kMaxAdditionalData)
+    return false;
+  request->additional =
+      std::span<const std::uint8_t>(buffer).subspan(kAdditionalBase + offset, length);
+  return true;
+}
+
+bool ResolveTarget(State& state, std::uint32_t handle, Target* target) {
+  target->handle = handle;
+  if (handle == kControllerHandle) {
+    target->kind = TargetKind::kController;
+  } else if (state.enclosure.present && handle == state.enclosure.handle) {
+    target->kind = TargetKind::kEnclosure;
+  } else if ((target->disk = FindDisk(state, handle)) != nullptr) {
+    target->kind = TargetKind::kDisk;
+  } else if ((target->array = FindVolume(state, handle)) != nullptr) {
+    target->kind = TargetKind::kVolume;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool FlowAllows(DataFlow flow, const Request& request) {
+  switch (flow) {
+    case DataFlow::kIn: return !request.data_out;
+    case DataFlow::kOut: return request.data_out;
+    case DataFlow::kNone:
+    case DataFlow::kAny: return true;
+  }
+  return false;
+}
+
+Ioasc Dispatch(State& state, const Request& request, bool* changed) {
+  if (request.type != kTypeScsi && request.type != kTypeIoa && request.type != kTypePd)
+    return kInvalidRequest;
+  Target target;
+  if (!ResolveTarget(state, request.handle, &target)) return kInvalidHandle;
+  // The pipe reaches physical disks only.
+  if (request.type == kTypePd && target.kind != TargetKind::kDisk) return kNotAllowedToHandle;
+  const Command* command = nullptr;
+  switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
+    case Lookup::kUnknownCommand: return kInvalidRequest;
+    case Lookup::kWrongTarget: return kNotAllowedToHandle;
+    case Lookup::kFound: break;
+  }
+  if (!FlowAllows(command->flow, request)) return kInvalidRequest;
+  Context ctx{state, request, target};
+  const Ioasc ioasc = command->handler(ctx);
+  *changed = *changed || ctx.changed;
+  return ioasc;
+}
+
+Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
+  Outcome outcome;
+  if (buffer.size() < kad::kIoaRequestFixedSize) {
+    outcome.error = platform::kErrorInvalidParameter;
+    outcome.counter_key = CounterKey(CounterKind::kRejected);
+    return outcome;
+  }
+  Request request;
+  if (!HeaderIsValid(buffer) || !ParseRequest(buffer, &request)) {
+    outcome.counter_key = CounterKey(CounterKind::kRejected);
+    WriteStatus(buffer, kInvalidRequest);
+    return outcome;
+  }
+  const std::int16_t sa = ServiceActionOf(request.cdb);
+  outcome.counter_key = CounterKey(CounterKindOf(request.type), request.cdb[0], sa);
+  const FaultProbe probe{FaultRequestOf(request.type), request.cdb[0], sa, request.cdb[2],
+                         request.handle};
+  const FaultRule* fault = MatchFault(state, probe, &outcome.changed);
+  if (fault != nullptr && fault->kind == FaultKind::kDriver) {
+    outcome.error = fault->value;
+    return outcome;
+  }
+  if (fault != nullptr && fault->kind == FaultKind::kStatus) {
+    WriteStatus(buffer, fault->value);
+    return outcome;
+  }
+  const Ioasc ioasc = Dispatch(state, request, &outcome.changed);
+  WriteStatus(buffer, ioasc);
+  // A transfer fault lets the command take effect and loses its answer on the way back.
+  if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
+  return outcome;
+}
+
+Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uint8_t> buffer) {
+  Outcome outcome;
+  outcome.counter_key = CounterKey(CounterKind::kDriverQuery, opcode);
+  const std::uint32_t size = kad::DriverQueryDataSize(opcode);
+  if (size == 0 || !HeaderIsValid(buffer) || buffer.size() - kad::kPacketHeaderLength < size) {
+    outcome.error = platform::kErrorInvalidParameter;
+    return outcome;
+  }
+  const FaultProbe probe{FaultRequest::kDriverQuery, opcode, -1, -1, -1};
+  const FaultRule* fault = MatchFault(state, probe, &outcome.changed);
+  if (fault != nullptr && fault->kind == FaultKind::kDriver) {
+    outcome.error = fault->value;
+    return outcome;
+  }
+  std::span<std::uint8_t> data = buffer.subspan(kad::kPacketHeaderLength, size);
+  std::fill(data.begin(), data.end(), 0);
+  AnswerDriverQuery(state, opcode, data);
+  if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
+  return outcome;
+}
+
+}  // namespace
+
+Outcome Execute(State& state, std::uint32_t control_code, std::span<std::uint8_t> buffer) {
+  if (control_code != platform::kIoctlScsiMiniport || buffer.size() < kad::kPacketHeaderLength) {
+    Outcome outcome;
+    outcome.error = platform::kErrorInvalidParameter;
+    outcome.counter_key = CounterKey(CounterKind::kRejected);
+    return outcome;
+  }
+  const std::uint32_t code = GetLe32(buffer, offsetof(PacketHeader, controlCode));
+  if (code == kad::kIoaControlCode) return ExecuteIoa(state, buffer);
+  if ((code & 0xFFFFFF00u) == kad::kDriverQueryControlCodeBase)
+    return ExecuteDriverQuery(state, static_cast<std::uint8_t>(code), buffer);
+  Outcome outcome;
+  outcome.error = platform::kErrorInvalidParameter;
+  outcome.counter_key = CounterKey(CounterKind::kRejected);
+  return outcome;
+}
+
+Outcome Open(State& state) {
+  Outcome outcome;
+  outcome.counter_key = CounterKey(CounterKind::kOpen);
+  const FaultProbe probe{FaultRequest::kOpen};
+  if (const FaultRule* fault = MatchFault(state, probe, &outcome.changed)) outcome.error = fault->value;
+  return outcome;
+}
+
+}  // namespace emu

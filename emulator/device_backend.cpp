@@ -1,0 +1,66 @@
+#include "emulator/device_backend.h"
+
+#include "emulator/paths.h"
+#include "emulator/registry.h"
+#include "platform/install_dir.h"
+
+namespace emu {
+namespace {
+
+// One open of an emulated port. The emulated device, like the miniport's, takes any number of
+// opens whatever their sharing mode; the library's own locks serialise its users.
+class EmulatedDevice final : public platform::Device {
+ public:
+  explicit EmulatedDevice(std::shared_ptr<PortState> port) : port_(std::move(port)) {}
+  ~EmulatedDevice() override {
+    if (!closed_) port_->Flush();
+  }
+
+  platform::SysError Control(std::uint32_t control_code, std::span<std::uint8_t> buffer,
+                             std::uint32_t& bytes_returned) override {
+    return port_->Execute(control_code, buffer, bytes_returned);
+  }
+
+  // The request counts kept in memory are written when the device closes.
+  platform::SysError Close() override {
+    closed_ = true;
+    return port_->Flush();
+  }
+
+ private:
+  std::shared_ptr<PortState> port_;
+  bool closed_ = false;
+};
+
+bool ProcessInstallDir(std::string* dir) {
+  char buffer[1024];
+  if (GetInstallDir(buffer, sizeof buffer) != 0) return false;
+  *dir = buffer;
+  return true;
+}
+
+}  // namespace
+
+DeviceBackend::DeviceBackend(InstallDirSource install_dir) : install_dir_(std::move(install_dir)) {}
+
+bool DeviceBackend::Open(const char* path, platform::DeviceAccess, platform::DeviceShare,
+                         std::unique_ptr<platform::Device>& device, platform::SysError& error) {
+  const int port = PortOfDevicePath(path);
+  if (port < 0) return false;
+  std::shared_ptr<PortState> state = MemoryPort(port);
+  if (!state) {
+    std::string dir;
+    if (!install_dir_(&dir) || !HasStateFile(dir, port)) return false;
+    state = FilePort(dir, port);
+  }
+  error = state->Open();
+  if (error == platform::kErrorNone) device = std::make_unique<EmulatedDevice>(std::move(state));
+  return true;
+}
+
+platform::DeviceBackend& DeviceBackendInstance() {
+  static DeviceBackend* backend = new DeviceBackend(ProcessInstallDir);
+  return *backend;
+}
+
+}  // namespace emu

@@ -1,0 +1,94 @@
+#include "emulator/dispatch.h"
+
+#include "emulator/handlers/handlers.h"
+
+namespace emu {
+namespace {
+
+constexpr std::uint8_t kDirect = kViaScsi | kViaPd;  // SCSI commands a disk also takes by pipe
+
+constexpr Command kCommands[] = {
+    // SCSI commands.
+    {0x00, kNoServiceAction, kDirect, kToAny, DataFlow::kNone, HandleTestUnitReady,
+     "TEST UNIT READY"},
+    {0x12, kNoServiceAction, kDirect, kToAny, DataFlow::kIn, HandleInquiry, "INQUIRY"},
+    {0x15, kNoServiceAction, kViaScsi, kToController, DataFlow::kOut, HandleModeSelect6,
+     "MODE SELECT (6)"},
+    {0x1A, kNoServiceAction, kViaScsi, kToController, DataFlow::kIn, HandleModeSense6,
+     "MODE SENSE (6)"},
+    {0x25, kNoServiceAction, kDirect, kToDisk | kToVolume, DataFlow::kIn, HandleReadCapacity10,
+     "READ CAPACITY (10)"},
+    {0x3C, kNoServiceAction, kViaScsi, kToController, DataFlow::kIn, HandleReadBuffer,
+     "READ BUFFER"},
+    {0x55, kNoServiceAction, kViaScsi, kToController, DataFlow::kOut, HandleModeSelect10,
+     "MODE SELECT (10)"},
+    {0x5A, kNoServiceAction, kViaScsi, kToController, DataFlow::kIn, HandleModeSense10,
+     "MODE SENSE (10)"},
+    {0x9E, 0x10, kDirect, kToDisk | kToVolume, DataFlow::kIn, HandleReadCapacity16,
+     "READ CAPACITY (16)"},
+    {0xA3, 0x0F, kViaScsi, kToController, DataFlow::kIn, HandleReportTimestamp,
+     "REPORT TIMESTAMP"},
+    {0xA4, 0x0F, kViaScsi, kToController, DataFlow::kOut, HandleSetTimestamp, "SET TIMESTAMP"},
+    // Controller (IOA) commands.
+    {0xC2, kNoServiceAction, kViaIoa, kToAny, DataFlow::kIn, HandleDeviceStatus,
+     "DEVICE STATUS"},
+    {0xC5, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryConfigTable,
+     "QUERY CONFIG TABLE"},
+    {0xCB, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryCommandStatus,
+     "QUERY COMMAND STATUS"},
+    {0xD2, 0x14, kViaIoa, kToController, DataFlow::kNone, HandleChangeCacheParameters,
+     "CHANGE CACHE PARAMETERS"},
+    {0xD2, 0x15, kViaIoa, kToController, DataFlow::kAny, HandleCacheModeOrDiskState,
+     "QUERY CACHE MODE / SET DISK STATE"},
+    {0xD2, 0x17, kViaIoa, kToVolume, DataFlow::kIn, HandleQueryBadBlocks, "QUERY BAD BLOCKS"},
+    {0xD2, 0x18, kViaIoa, kToController, DataFlow::kIn, HandleBatteryInformation,
+     "BATTERY INFORMATION"},
+    {0xD2, 0x19, kViaIoa, kToController, DataFlow::kIn, HandleResourceSlotInfo,
+     "QUERY RESOURCE SLOT INFO"},
+    {0xF0, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryArrayConfig,
+     "QUERY ARRAY CONFIG"},
+    {0xFB, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone,
+     HandleSetAllSupportedDevices, "SET ALL SUPPORTED DEVICES"},
+};
+
+bool Matches(const Command& c, std::uint8_t type, std::uint8_t opcode, std::int16_t sa) {
+  return c.opcode == opcode && (c.service_action == kNoServiceAction || c.service_action == sa) &&
+         (c.via & (1u << type)) != 0;
+}
+
+}  // namespace
+
+std::int16_t ServiceActionOf(std::span<const std::uint8_t> cdb) {
+  switch (cdb[0]) {
+    case 0xD2: return cdb[1];
+    case 0x9E:
+    case 0x9F:
+    case 0xA3:
+    case 0xA4: return static_cast<std::int16_t>(cdb[1] & 0x1F);
+    default: return kNoServiceAction;
+  }
+}
+
+Lookup FindCommand(std::uint8_t type, std::span<const std::uint8_t> cdb, TargetKind kind,
+                   const Command** command) {
+  const std::int16_t sa = ServiceActionOf(cdb);
+  bool known = false;
+  for (const Command& c : kCommands) {
+    if (!Matches(c, type, cdb[0], sa)) continue;
+    known = true;
+    if ((c.targets & static_cast<std::uint8_t>(kind)) != 0) {
+      *command = &c;
+      return Lookup::kFound;
+    }
+  }
+  return known ? Lookup::kWrongTarget : Lookup::kUnknownCommand;
+}
+
+const char* CommandName(std::uint8_t type, std::uint8_t opcode, std::int16_t service_action) {
+  for (const Command& c : kCommands) {
+    if (type < 8 && Matches(c, type, opcode, service_action)) return c.name;
+  }
+  return nullptr;
+}
+
+}  // namespace emu

@@ -1,0 +1,51 @@
+#include "emulator/faults.h"
+
+namespace emu {
+namespace {
+
+bool Compares(std::int64_t wanted, std::int64_t actual) { return wanted < 0 || wanted == actual; }
+
+bool Matches(const FaultRule& rule, const FaultProbe& probe) {
+  const bool kind = rule.request == probe.request ||
+                    (rule.request == FaultRequest::kAny && probe.request != FaultRequest::kOpen);
+  if (!kind) return false;
+  if (probe.request == FaultRequest::kOpen) return true;
+  return Compares(rule.opcode, probe.opcode) && Compares(rule.service_action, probe.service_action) &&
+         Compares(rule.page, probe.page) && Compares(rule.handle, probe.handle);
+}
+
+// A rule with a limited number of faults stops counting once they were all given, so that a
+// spent rule no longer changes the state.
+bool IsSpent(const FaultRule& rule) {
+  return rule.times != 0 && rule.seen >= rule.skip + rule.times;
+}
+
+}  // namespace
+
+const FaultRule* MatchFault(State& state, const FaultProbe& probe, bool* changed) {
+  const FaultRule* fired = nullptr;
+  for (FaultRule& rule : state.faults) {
+    if (IsSpent(rule) || !Matches(rule, probe)) continue;
+    ++rule.seen;
+    *changed = true;
+    if (fired == nullptr && rule.seen > rule.skip) fired = &rule;
+  }
+  return fired;
+}
+
+bool CheckFaultRule(const FaultRule& rule, const char** reason) {
+  if (rule.kind == FaultKind::kStatus && rule.value == 0) {
+    *reason = "a status fault needs a non-zero adapter status";
+  } else if (rule.kind == FaultKind::kDriver && rule.value == 0) {
+    *reason = "a driver fault needs a non-zero system error";
+  } else if (rule.request == FaultRequest::kOpen && rule.kind != FaultKind::kDriver) {
+    *reason = "a device open can only fail with a system error";
+  } else if (rule.request == FaultRequest::kDriverQuery && rule.kind == FaultKind::kStatus) {
+    *reason = "a driver query has no status block; use a driver or transfer fault";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace emu

@@ -1,0 +1,45 @@
+// The command handlers, one small family per file. Each returns the adapter status of the
+// command and answers through its Context.
+#pragma once
+
+#include "emulator/context.h"
+
+namespace emu {
+
+// inquiry.cpp: standard data and vital product data pages of every target.
+Ioasc HandleInquiry(Context& ctx);
+// test_unit_ready.cpp
+Ioasc HandleTestUnitReady(Context& ctx);
+// capacity.cpp: READ CAPACITY (10) and (16) of disks and volumes.
+Ioasc HandleReadCapacity10(Context& ctx);
+Ioasc HandleReadCapacity16(Context& ctx);
+// mode_page.cpp: the controller's settings page 0x25.
+Ioasc HandleModeSense6(Context& ctx);
+Ioasc HandleModeSense10(Context& ctx);
+Ioasc HandleModeSelect6(Context& ctx);
+Ioasc HandleModeSelect10(Context& ctx);
+// read_buffer.cpp: the BIOS and UEFI images.
+Ioasc HandleReadBuffer(Context& ctx);
+// timestamp.cpp
+Ioasc HandleReportTimestamp(Context& ctx);
+Ioasc HandleSetTimestamp(Context& ctx);
+// device_status.cpp
+Ioasc HandleDeviceStatus(Context& ctx);
+// config_views.cpp: query config table, query array config, query command status.
+Ioasc HandleQueryConfigTable(Context& ctx);
+Ioasc HandleQueryArrayConfig(Context& ctx);
+Ioasc HandleQueryCommandStatus(Context& ctx);
+// resource_slot.cpp
+Ioasc HandleResourceSlotInfo(Context& ctx);
+// cache_mode.cpp: 0xD2/0x14, and 0xD2/0x15 which is both the cache mode query (with data) and
+// the disk state change (without).
+Ioasc HandleChangeCacheParameters(Context& ctx);
+Ioasc HandleCacheModeOrDiskState(Context& ctx);
+// battery.cpp
+Ioasc HandleBatteryInformation(Context& ctx);
+// bad_blocks.cpp
+Ioasc HandleQueryBadBlocks(Context& ctx);
+// supported_devices.cpp
+Ioasc HandleSetAllSupportedDevices(Context& ctx);
+
+}  // namespace emu

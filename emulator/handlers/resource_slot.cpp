@@ -1,0 +1,29 @@
+// Query resource slot info (0xD2/0x19): the enclosure and slot of the disk whose handle is in
+// bytes 6-9 of the command block.
+#include "emulator/byte_order.h"
+#include "emulator/derive.h"
+#include "emulator/handlers/handlers.h"
+#include "kadlib/transport/config_table.h"
+
+namespace emu {
+
+Ioasc HandleResourceSlotInfo(Context& ctx) {
+  const std::uint32_t handle = GetBe32(ctx.cdb(), 6);
+  const Disk* disk = FindDisk(ctx.state, handle);
+  if (disk == nullptr) {
+    const bool known = handle == kControllerHandle ||
+                       (ctx.state.enclosure.present && handle == ctx.state.enclosure.handle) ||
+                       FindVolume(ctx.state, handle) != nullptr;
+    return known ? kNotAllowedToHandle : kInvalidHandle;
+  }
+  Bytes d(kad::kResourceSlotInfoSize, 0);
+  if (ctx.state.enclosure.present) {
+    d[offsetof(kad::ResourceSlotInfo, descriptorCount)] = 1;
+    const std::size_t at = offsetof(kad::ResourceSlotInfo, descriptors);
+    PutLe32(d, at + offsetof(kad::SlotDescriptor, enclosureHandle), ctx.state.enclosure.handle);
+    d[at + offsetof(kad::SlotDescriptor, slotId)] = disk->slot;
+  }
+  return ctx.Answer(d, GetBe32(ctx.cdb(), 10));
+}
+
+}  // namespace emu

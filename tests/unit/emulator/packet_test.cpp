@@ -1,0 +1,181 @@
+// The emulator's handling of packets it cannot carry out: what the driver refuses outright and
+// what the controller answers with an Illegal Request status, without ever touching a byte
+// outside the buffer (the sanitizer build checks that).
+#include <gtest/gtest.h>
+
+#include "emulator/ioasc.h"
+#include "tests/unit/emulator/packets.h"
+
+namespace emu::test {
+namespace {
+
+constexpr std::uint32_t kDisk0 = 0x00010000;
+
+TEST(PacketTest, DriverRefusesWhatItCannotAnswerIn) {
+  State state = ScenarioState("default");
+  struct Case {
+    const char* what;
+    std::uint32_t control_code;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"another control code", 0x4D004, 900},
+      {"shorter than the header", platform::kIoctlScsiMiniport, 27},
+      {"no room for the status block", platform::kIoctlScsiMiniport, 600},
+  };
+  for (const Case& c : cases) {
+    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x00}), 0);
+    packet.resize(c.size);
+    const Outcome outcome = Execute(state, c.control_code, packet);
+    EXPECT_EQ(outcome.error, platform::kErrorInvalidParameter) << c.what;
+  }
+  Bytes unknown_code = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x00}), 0);
+  PutLe32(unknown_code, 16, 0x0E000000);
+  EXPECT_EQ(Send(state, unknown_code).error, platform::kErrorInvalidParameter);
+}
+
+TEST(PacketTest, MalformedRequestBlocksGetInvalidRequest) {
+  State state = ScenarioState("default");
+  struct Case {
+    const char* what;
+    std::size_t at;      // byte to change
+    std::uint8_t value;
+  };
+  const Case cases[] = {
+      {"header length", 0, 27},
+      {"signature", 4, 'X'},
+      {"length field", 24, 0},
+      {"data length", 60, 9},
+      {"status block length", 72, 0},
+      {"additional data offset without descriptor", 76, 80},
+      {"descriptor length", 56, 8},
+  };
+  for (const Case& c : cases) {
+    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+    packet[c.at] = c.value;
+    const Outcome outcome = Send(state, packet);
+    EXPECT_EQ(outcome.error, platform::kErrorNone) << c.what;
+    EXPECT_EQ(IoascOf(packet), kInvalidRequest) << c.what;
+    EXPECT_EQ(DataOf(packet)[0], 0) << c.what << ": no data answered";
+  }
+}
+
+TEST(PacketTest, AdditionalDataMustFitItsArea) {
+  State state = ScenarioState("default");
+  const Bytes additional(32, 0);
+  Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true, additional);
+  Send(state, packet);
+  EXPECT_EQ(IoascOf(packet), kGood);
+  PutLe16(packet, 78, 256);  // more than the 255 bytes the area holds
+  Send(state, packet);
+  EXPECT_EQ(IoascOf(packet), kInvalidRequest);
+}
+
+TEST(PacketTest, UnknownRequestsGetTheControllersIllegalRequestCodes) {
+  State state = ScenarioState("default");
+  struct Case {
+    const char* what;
+    std::uint8_t type;
+    std::uint32_t handle;
+    Cdb cdb;
+    std::uint32_t ioasc;
+  };
+  const Case cases[] = {
+      {"request type 2", 2, kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
+      {"request type 7", 7, kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
+      {"unknown handle", kTypeScsi, 0x12345678, MakeCdb({0x00}), kInvalidHandle},
+      {"unknown handle, IOA", kTypeIoa, 0x00000001, MakeCdb({0xC2}), kInvalidHandle},
+      {"unknown SCSI opcode", kTypeScsi, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
+      {"unknown IOA opcode", kTypeIoa, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
+      {"unknown service action", kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x7F}), kInvalidRequest},
+      {"SCSI command as IOA request", kTypeIoa, kControllerHandle, MakeCdb({0x12}), kInvalidRequest},
+      {"IOA command as SCSI request", kTypeScsi, kControllerHandle, MakeCdb({0xC5}), kInvalidRequest},
+      {"pipe to the controller", kTypePd, kControllerHandle, MakeCdb({0x12}), kNotAllowedToHandle},
+      {"config table to a disk", kTypeIoa, kDisk0, MakeCdb({0xC5}), kNotAllowedToHandle},
+      {"mode sense to a disk", kTypeScsi, kDisk0, MakeCdb({0x1A, 0, 0x25, 0, 255}), kNotAllowedToHandle},
+      {"read capacity of the controller", kTypeScsi, kControllerHandle, MakeCdb({0x25}),
+       kNotAllowedToHandle},
+  };
+  for (const Case& c : cases) {
+    Bytes packet = IoaPacket(c.type, c.handle, c.cdb, 64);
+    const Outcome outcome = Send(state, packet);
+    EXPECT_EQ(outcome.error, platform::kErrorNone) << c.what;
+    EXPECT_EQ(IoascOf(packet), c.ioasc) << c.what;
+  }
+}
+
+TEST(PacketTest, DataDirectionMustMatchTheCommand) {
+  State state = ScenarioState("default");
+  Bytes inquiry_out = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100, true);
+  Send(state, inquiry_out);
+  EXPECT_EQ(IoascOf(inquiry_out), kInvalidRequest);
+  Bytes select_in = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 36}), 36);
+  Send(state, select_in);
+  EXPECT_EQ(IoascOf(select_in), kInvalidRequest);
+}
+
+TEST(PacketTest, AnswersStopAtTheAllocationLengthAndTheDataArea) {
+  State state = ScenarioState("default");
+  // The data area is larger than the allocation length: the rest stays as sent.
+  Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 8}), 100);
+  std::fill(MutableDataOf(packet).begin(), MutableDataOf(packet).end(), 0xEE);
+  Send(state, packet);
+  EXPECT_EQ(IoascOf(packet), kGood);
+  EXPECT_EQ(TextAt(DataOf(packet), 8, 1), "\xEE");
+  // The allocation length is larger than the data area: the answer is cut at the area.
+  Bytes small = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                0x00, 0x00, 0x10, 0x50}), 16);
+  Send(state, small);
+  EXPECT_EQ(IoascOf(small), kGood);
+  EXPECT_EQ(small.size(), kad::kIoaRequestFixedSize + 16);
+}
+
+TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
+  State state = ScenarioState("default");
+  for (std::uint8_t opcode : {1, 2, 3, 4, 5, 7}) {
+    const std::uint32_t size = kad::DriverQueryDataSize(opcode);
+    Bytes packet = DriverPacket(opcode, size);
+    EXPECT_EQ(Send(state, packet).error, platform::kErrorNone) << int{opcode};
+    Bytes too_small = DriverPacket(opcode, size - 1);
+    if (size > 1) {
+      EXPECT_EQ(Send(state, too_small).error, platform::kErrorInvalidParameter) << int{opcode};
+    }
+  }
+  for (std::uint8_t opcode : {0, 6, 8, 0xFF}) {
+    Bytes packet = DriverPacket(opcode, 64);
+    EXPECT_EQ(Send(state, packet).error, platform::kErrorInvalidParameter) << int{opcode};
+  }
+  Bytes bad_signature = DriverPacket(1, 24);
+  bad_signature[5] = 'X';
+  EXPECT_EQ(Send(state, bad_signature).error, platform::kErrorInvalidParameter);
+}
+
+TEST(PacketTest, DriverQueryAnswers) {
+  State state = ScenarioState("default");
+  Bytes version = DriverPacket(kad::kQueryDriverVersion, 24);
+  Send(state, version);
+  EXPECT_EQ(GetLe32(version, 28 + 4), 0x02010F03u);  // shown as 2.1.15.3
+  Bytes pci = DriverPacket(kad::kQueryPciInformation, 256);
+  Send(state, pci);
+  EXPECT_EQ(GetLe16(pci, 28 + 0), 0x1F3C);
+  EXPECT_EQ(GetLe16(pci, 28 + 2), 0x0730);
+  EXPECT_EQ(GetLe16(pci, 28 + 44), 0x1F3C);
+  EXPECT_EQ(GetLe16(pci, 28 + 46), 0x0A10);
+  Bytes adapter = DriverPacket(kad::kQueryAdapterId, 4);
+  Send(state, adapter);
+  EXPECT_EQ(GetLe32(adapter, 28), 3u);
+  // Statistics: a count, then per virtual disk id its reads and writes.
+  state.arrays.push_back(Array{});
+  state.arrays.back().order_id = 2;
+  state.arrays.back().reads = 7;
+  state.arrays.back().writes = 9;
+  Bytes stats = DriverPacket(kad::kQueryStatistics, 772);
+  Send(state, stats);
+  EXPECT_EQ(GetLe32(stats, 28), 8u);
+  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 4), 7u);
+  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 8), 9u);
+  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 1 + 4), 0u);
+}
+
+}  // namespace
+}  // namespace emu::test
