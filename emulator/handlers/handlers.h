@@ -42,4 +42,12 @@ Ioasc HandleQueryBadBlocks(Context& ctx);
 // supported_devices.cpp
 Ioasc HandleSetAllSupportedDevices(Context& ctx);
 
+// start_stop_unit.cpp
+Ioasc HandleStartStopUnit(Context& ctx);
+// volume_read.cpp: READ (10) and (16) of volumes.
+Ioasc HandleRead10(Context& ctx);
+Ioasc HandleRead16(Context& ctx);
+// stop_array_protection.cpp: deleting arrays and removing hot spares.
+Ioasc HandleStopArrayProtection(Context& ctx);
+
 }  // namespace emu
