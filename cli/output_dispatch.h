@@ -3,4 +3,6 @@
 
 #include "cli/result_records.h"
 
-void opformat(const ResultRecord& record);
+// Prints the record by its formatId. The property, task and version displays update the record's
+// marks as they print. An unknown format id prints nothing and is logged.
+void opformat(ResultRecord& record);

@@ -149,6 +149,10 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
     return outcome;
   }
   const Ioasc ioasc = Dispatch(state, request, &outcome.changed);
+  if (fault != nullptr && fault->kind == FaultKind::kStatusWithData) {
+    WriteStatus(buffer, fault->value);
+    return outcome;
+  }
   WriteStatus(buffer, ioasc);
   // A transfer fault lets the command take effect and loses its answer on the way back.
   if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
@@ -172,7 +176,7 @@ Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uin
   std::span<std::uint8_t> data = buffer.subspan(kad::kPacketHeaderLength, size);
   std::fill(data.begin(), data.end(), 0);
   AnswerDriverQuery(state, opcode, data);
-  if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
+  if (fault != nullptr && fault->kind == FaultKind::kTransfer) outcome.error = platform::kErrorIoDevice;
   return outcome;
 }
 

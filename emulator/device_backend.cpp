@@ -21,10 +21,12 @@ class EmulatedDevice final : public platform::Device {
     return port_->Execute(control_code, buffer, bytes_returned);
   }
 
-  // The request counts kept in memory are written when the device closes.
+  // The request counts kept in memory are written when the device closes. They are the
+  // emulator's own bookkeeping: failing to write them does not fail the close.
   platform::SysError Close() override {
     closed_ = true;
-    return port_->Flush();
+    port_->Flush();
+    return platform::kErrorNone;
   }
 
  private:

@@ -5,10 +5,20 @@ namespace {
 
 bool Compares(std::int64_t wanted, std::int64_t actual) { return wanted < 0 || wanted == actual; }
 
+bool IsStatusKind(FaultKind kind) {
+  return kind == FaultKind::kStatus || kind == FaultKind::kStatusWithData;
+}
+
+// A rule for any request takes every request it can act on: driver queries have no status block,
+// and device opens are only ever named on their own.
+bool AppliesTo(const FaultRule& rule, FaultRequest request) {
+  if (rule.request != FaultRequest::kAny) return rule.request == request;
+  if (request == FaultRequest::kOpen) return false;
+  return request != FaultRequest::kDriverQuery || !IsStatusKind(rule.kind);
+}
+
 bool Matches(const FaultRule& rule, const FaultProbe& probe) {
-  const bool kind = rule.request == probe.request ||
-                    (rule.request == FaultRequest::kAny && probe.request != FaultRequest::kOpen);
-  if (!kind) return false;
+  if (!AppliesTo(rule, probe.request)) return false;
   if (probe.request == FaultRequest::kOpen) return true;
   return Compares(rule.opcode, probe.opcode) && Compares(rule.service_action, probe.service_action) &&
          Compares(rule.page, probe.page) && Compares(rule.handle, probe.handle);
@@ -34,13 +44,14 @@ const FaultRule* MatchFault(State& state, const FaultProbe& probe, bool* changed
 }
 
 bool CheckFaultRule(const FaultRule& rule, const char** reason) {
-  if (rule.kind == FaultKind::kStatus && rule.value == 0) {
+  const bool status = IsStatusKind(rule.kind);
+  if (status && rule.value == 0) {
     *reason = "a status fault needs a non-zero adapter status";
   } else if (rule.kind == FaultKind::kDriver && rule.value == 0) {
     *reason = "a driver fault needs a non-zero system error";
   } else if (rule.request == FaultRequest::kOpen && rule.kind != FaultKind::kDriver) {
     *reason = "a device open can only fail with a system error";
-  } else if (rule.request == FaultRequest::kDriverQuery && rule.kind == FaultKind::kStatus) {
+  } else if (rule.request == FaultRequest::kDriverQuery && status) {
     *reason = "a driver query has no status block; use a driver or transfer fault";
   } else {
     return true;

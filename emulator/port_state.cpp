@@ -94,6 +94,9 @@ platform::SysError PortState::Load(std::string* error) {
     *error = path_ + ": " + *error;
     return platform::kErrorGenFailure;
   }
+  // A new instance is a new device (the installation was made again): the counts of the old
+  // one are not its own.
+  if (header.instance != header_.instance) pending_.clear();
   state_ = std::move(loaded);
   header_ = header;
   return platform::kErrorNone;

@@ -57,13 +57,15 @@ constexpr std::span<const EnumName<TaskStatus>> EnumNames(TaskStatus) { return k
 
 // What a fault rule does to the requests it matches.
 enum class FaultKind : std::uint8_t {
-  kStatus,    // answer with the adapter status `value`, the command not carried out
-  kDriver,    // the driver refuses the request with the system error `value`
-  kTransfer,  // the command is carried out, then the transfer back fails (system error 1117)
+  kStatus,          // answer with the adapter status `value`, the command not carried out
+  kStatusWithData,  // the command is carried out and answers, its status says `value` (a
+                    // recovered error or a unit attention with a good transfer)
+  kDriver,          // the driver refuses the request with the system error `value`
+  kTransfer,        // the command is carried out, then the transfer back fails (error 1117)
 };
 inline constexpr EnumName<FaultKind> kFaultKindNames[] = {
-    {FaultKind::kStatus, "status"}, {FaultKind::kDriver, "driver"},
-    {FaultKind::kTransfer, "transfer"}};
+    {FaultKind::kStatus, "status"}, {FaultKind::kStatusWithData, "status-with-data"},
+    {FaultKind::kDriver, "driver"}, {FaultKind::kTransfer, "transfer"}};
 constexpr std::span<const EnumName<FaultKind>> EnumNames(FaultKind) { return kFaultKindNames; }
 
 // Which requests a fault rule looks at.

@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Builds dravo and runs it against a demo installation (./demo) whose emulated controller comes
-# from the default scenario. Extra arguments are passed to dravo instead of the default command.
+# The main job: builds dravo and dravo-emu, makes (or reuses) the demo installation ./demo whose
+# emulated controller comes from the default scenario, and runs dravo against it. Arguments are
+# passed to dravo instead of the default command, show ctlr'*'.
+#
+#   scripts/demo.sh                       # dravo show ctlr'*'
+#   scripts/demo.sh show ctlr0/pdisk'*'   # any other command
+#   build/bin/dravo-emu init demo         # start the demo installation afresh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DDRAVO_TESTS=OFF -DDRAVO_BENCHMARKS=OFF >/dev/null
-cmake --build build --target dravo >/dev/null
+# A build directory that exists keeps its own configuration (tests and all); a new one gets
+# only what the demo needs.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DDRAVO_TESTS=OFF -DDRAVO_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build build --target dravo dravo-emu >/dev/null
+demo="$PWD/demo"
+if [ ! -f "$demo/emu/port0.state" ]; then
+  build/bin/dravo-emu init "$demo" --scenario default >/dev/null
+fi
 if [ $# -eq 0 ]; then set -- show "ctlr'*'"; fi
-exec build/bin/dravo "$@"
+VELMORA_HOME="$demo" exec build/bin/dravo "$@"

@@ -24,9 +24,10 @@ constexpr const char kUsage[] =
     "      print the emulated state: controller, enclosure, disks, arrays, spares, tasks, faults\n"
     "  dravo-emu fault DIR [--port N] [--request any|scsi|ioa|pd|driver|open] [--opcode X]\n"
     "                  [--sa X] [--page X] [--handle X] [--nth N | --skip N] [--times K | --every]\n"
-    "                  (--status IOASC | --driver ERROR | --transfer)\n"
-    "      add a fault rule: matching requests answer with the adapter status, fail with the\n"
-    "      system error (for example busy, 170), or lose their answer after taking effect;\n"
+    "                  (--status IOASC | --status-with-data IOASC | --driver ERROR | --transfer)\n"
+    "      add a fault rule: matching requests answer with the adapter status (without or after\n"
+    "      carrying the command out), fail with the system error (for example busy, 170), or\n"
+    "      lose their answer after taking effect;\n"
     "      the first matching request fails once unless --nth, --skip, --times or --every say else\n"
     "  dravo-emu fault DIR [--port N] --clear\n"
     "      remove every fault rule\n"
@@ -187,15 +188,17 @@ bool ReadRule(Options& options, FaultRule* rule, std::string* problem) {
   if (nth != 0) rule->skip = nth - 1;
   if (options.TakeFlag("--every")) rule->times = 0;
   const auto status = options.Take("--status");
+  const auto status_with_data = options.Take("--status-with-data");
   const auto driver = options.Take("--driver");
   const bool transfer = options.TakeFlag("--transfer");
-  if ((status ? 1 : 0) + (driver ? 1 : 0) + (transfer ? 1 : 0) != 1) {
-    *problem = "give one of --status, --driver and --transfer";
+  if ((status ? 1 : 0) + (status_with_data ? 1 : 0) + (driver ? 1 : 0) + (transfer ? 1 : 0) != 1) {
+    *problem = "give one of --status, --status-with-data, --driver and --transfer";
     return false;
   }
-  if (status) {
-    rule->kind = FaultKind::kStatus;
-    if (!ParseNumber(*status, &rule->value)) *problem = "--status takes an adapter status";
+  if (status || status_with_data) {
+    rule->kind = status ? FaultKind::kStatus : FaultKind::kStatusWithData;
+    if (!ParseNumber(status ? *status : *status_with_data, &rule->value))
+      *problem = "the status is an adapter status number";
   } else if (driver) {
     rule->kind = FaultKind::kDriver;
     if (!ParseNumber(*driver, &rule->value)) *problem = "--driver takes a system error number";

@@ -2,7 +2,8 @@
 //
 //   dravo-emu init DIR [--scenario NAME|FILE]
 //   dravo-emu show DIR [--port N]
-//   dravo-emu fault DIR [--port N] [match...] [occurrence...] (--status IOASC | --driver ERROR | --transfer)
+//   dravo-emu fault DIR [--port N] [match...] [occurrence...]
+//                  (--status IOASC | --status-with-data IOASC | --driver ERROR | --transfer)
 //   dravo-emu fault DIR [--port N] --clear
 //   dravo-emu tick DIR [N]
 //   dravo-emu counters DIR [--port N] [--reset]

@@ -109,10 +109,12 @@ TEST_F(DravoEmuTest, FaultRules) {
   ASSERT_EQ(DravoEmu({"fault", dir_, "--driver", "170", "--every"}).status, 0);
   ASSERT_EQ(DravoEmu({"fault", dir_, "--request", "open", "--driver", "5"}).status, 0);
   ASSERT_EQ(DravoEmu({"fault", dir_, "--handle", "0x00010001", "--transfer"}).status, 0);
+  ASSERT_EQ(DravoEmu({"fault", dir_, "--port", "0", "--status-with-data", "0x06290000"}).status, 0);
   const Result show = DravoEmu({"show", dir_, "--port", "0"});
   EXPECT_TRUE(Contains(show.out, "1. any -> driver 170 (0x000000AA): let 0 pass, then fail every one; 0 seen"))
       << show.out;
   EXPECT_TRUE(Contains(show.out, "3. any handle 0x10001 -> transfer"));
+  EXPECT_TRUE(Contains(show.out, "4. any -> status-with-data 103350272 (0x06290000)")) << show.out;
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"fault", dir_},

@@ -34,6 +34,15 @@ TEST(FaultsTest, StatusFaultAnswersWithTheAdapterStatusAndDoesNothing) {
   EXPECT_EQ(state.faults[0].seen, 1u);
 }
 
+TEST(FaultsTest, StatusWithDataCarriesTheCommandOutAndAnswers) {
+  State state = ScenarioState("default");
+  state.faults.push_back(Rule(FaultKind::kStatusWithData, 0x06290000));
+  Bytes packet = Inquiry();
+  EXPECT_EQ(Send(state, packet).error, platform::kErrorNone);
+  EXPECT_EQ(IoascOf(packet), 0x06290000u) << "a unit attention";
+  EXPECT_EQ(TextAt(DataOf(packet), 8, 8), "ZENTROVY") << "with a good transfer";
+}
+
 TEST(FaultsTest, DriverFaultForKAttemptsThenTheRequestsPass) {
   State state = ScenarioState("default");
   FaultRule rule = Rule(FaultKind::kDriver, platform::kErrorBusy);
@@ -156,6 +165,11 @@ TEST(FaultsTest, DriverQueriesFailWithDriverAndTransferFaults) {
   EXPECT_EQ(Send(state, version).error, platform::kErrorNone);
   Bytes adapter = DriverPacket(kad::kQueryAdapterId, 4);
   EXPECT_EQ(Send(state, adapter).error, platform::kErrorBusy);
+  // A status rule for any request leaves driver queries alone (they have no status block).
+  state.faults.push_back(Rule(FaultKind::kStatus, 0x05250000));
+  Bytes query = DriverPacket(kad::kQueryAdapterId, 4);
+  EXPECT_EQ(Send(state, query).error, platform::kErrorNone);
+  EXPECT_EQ(state.faults.back().seen, 0u);
   state.faults.push_back(Rule(FaultKind::kTransfer, 0));
   state.faults.back().request = FaultRequest::kDriverQuery;
   Bytes again = DriverPacket(kad::kQueryAdapterId, 4);
@@ -169,9 +183,10 @@ TEST(FaultsTest, RulesThatCannotWorkAreRefused) {
   FaultRule open = Rule(FaultKind::kStatus, 0x05250000);
   open.request = FaultRequest::kOpen;
   EXPECT_FALSE(CheckFaultRule(open, &reason));
-  FaultRule query = Rule(FaultKind::kStatus, 0x05250000);
+  FaultRule query = Rule(FaultKind::kStatusWithData, 0x05250000);
   query.request = FaultRequest::kDriverQuery;
   EXPECT_FALSE(CheckFaultRule(query, &reason));
+  EXPECT_FALSE(CheckFaultRule(Rule(FaultKind::kStatusWithData, 0), &reason));
   EXPECT_TRUE(CheckFaultRule(Rule(FaultKind::kTransfer, 0), &reason));
 }
 

@@ -1,6 +1,8 @@
 // The emulator's handling of packets it cannot carry out: what the driver refuses outright and
 // what the controller answers with an Illegal Request status, without ever touching a byte
 // outside the buffer (the sanitizer build checks that).
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "emulator/ioasc.h"
@@ -175,6 +177,32 @@ TEST(PacketTest, DriverQueryAnswers) {
   EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 4), 7u);
   EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 8), 9u);
   EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 1 + 4), 0u);
+}
+
+// Every known command with random command block bytes, data lengths, directions and handles:
+// whatever the answer, nothing is read or written outside the packet (the sanitizers watch).
+TEST(PacketTest, RandomRequestsStayInsideTheirPackets) {
+  std::mt19937 random(4711);
+  const std::uint8_t opcodes[] = {0x00, 0x12, 0x15, 0x1A, 0x25, 0x3C, 0x55, 0x5A, 0x9E, 0xA3,
+                                  0xA4, 0xC2, 0xC5, 0xCB, 0xD2, 0xF0, 0xFB};
+  const std::uint32_t handles[] = {kControllerHandle, 0x00FF0000, 0x00010000, 0x00010005,
+                                   0x00020000, 0x00020001, 0x12345678};
+  const std::uint8_t types[] = {kTypeScsi, kTypeIoa, kTypePd, 3};
+  State state = ScenarioState("boot-and-partitions");
+  for (int i = 0; i < 5000; ++i) {
+    Cdb cdb{};
+    for (auto& b : cdb) b = static_cast<std::uint8_t>(random());
+    cdb[0] = opcodes[random() % std::size(opcodes)];
+    if (cdb[0] == 0xD2) cdb[1] = static_cast<std::uint8_t>(0x13 + random() % 8);
+    const std::size_t length = random() % 3 == 0 ? random() % 8 : random() % 20000;
+    Bytes packet = IoaPacket(types[random() % std::size(types)], handles[random() % std::size(handles)],
+                             cdb, length, random() % 2 == 0);
+    for (std::size_t j = kad::kIoaRequestFixedSize; j < packet.size(); ++j)
+      packet[j] = static_cast<std::uint8_t>(random());
+    const Outcome outcome = Send(state, packet);
+    ASSERT_EQ(outcome.error, platform::kErrorNone) << i;
+    ASSERT_EQ(packet.size(), kad::kIoaRequestFixedSize + length);
+  }
 }
 
 }  // namespace
