@@ -52,4 +52,12 @@ Ioasc HandleChangeArrayIdentifier(Context& ctx);
 // change_drive_state.cpp: 0xD2/0x1A, the reclaim of a disk.
 Ioasc HandleChangeDriveState(Context& ctx);
 
+// start_stop_unit.cpp
+Ioasc HandleStartStopUnit(Context& ctx);
+// volume_read.cpp: READ (10) and (16) of volumes.
+Ioasc HandleRead10(Context& ctx);
+Ioasc HandleRead16(Context& ctx);
+// stop_array_protection.cpp: deleting arrays and removing hot spares.
+Ioasc HandleStopArrayProtection(Context& ctx);
+
 }  // namespace emu
