@@ -43,6 +43,16 @@ Ioasc HandleBatteryInformation(Context& ctx);
 Ioasc HandleQueryBadBlocks(Context& ctx);
 // supported_devices.cpp
 Ioasc HandleSetAllSupportedDevices(Context& ctx);
+// start_array_protection.cpp: 0xF1, action 1 (hot spares).
+Ioasc HandleStartArrayProtection(Context& ctx);
+// resync_array_protection.cpp: 0xF3.
+Ioasc HandleResyncArrayProtection(Context& ctx);
+// rebuild_device_data.cpp: 0xF6.
+Ioasc HandleRebuildDeviceData(Context& ctx);
+// change_array_identifier.cpp: 0xFC, name and order id.
+Ioasc HandleChangeArrayIdentifier(Context& ctx);
+// change_drive_state.cpp: 0xD2/0x1A, the reclaim of a disk.
+Ioasc HandleChangeDriveState(Context& ctx);
 
 // start_stop_unit.cpp
 Ioasc HandleStartStopUnit(Context& ctx);

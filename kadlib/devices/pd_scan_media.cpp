@@ -1,0 +1,14 @@
+// Scanning a disk's media (index 32) is not supported: the frame runs, nothing is sent.
+#include "kadlib/api_entries.h"
+#include "kadlib/devices/controller_frame.h"
+#include "kadlib/trace.h"
+
+namespace kad {
+
+StatusCode KadScanMedia(void* in, void* /*out*/) {
+  const FunctionTrace trace(__func__);
+  return InControllerFrame<DeviceIdRequest>(
+      in, [](const DeviceIdRequest&) { return kStatusNotSupported; });
+}
+
+}  // namespace kad
