@@ -16,7 +16,7 @@ const ApiFunction kHardwareMethodTable[kApiIndexCount] = {
     /*  6 */ KadGetContrProps,
     /*  7 */ KadSetContrProps,
     /*  8 KadUpdateFirmware */ KadNotSupported,
-    /*  9 KadClearContrConfig */ KadNotSupported,
+    /*  9 */ KadClearContrConfig,
     /* 10 */ KadFlushContrCache,
     /* 11 */ KadStopAllContrTasks,
     /* 12 */ KadDisableAllTasks,
