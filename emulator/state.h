@@ -203,6 +203,7 @@ struct Controller {
   std::uint64_t timestamp_ms = 0;     // controller time when set ...
   std::uint64_t timestamp_clock = 0;  // ... at this clock tick (a tick is one second)
   bool all_devices_supported = false;
+  bool tasks_disabled = false;  // background tasks stopped until the controller is reset
   Battery battery;
   // The miniport driver.
   std::uint32_t driver_version = 0x02010F03;  // 2.1.15.3, most significant byte first
@@ -237,6 +238,7 @@ struct Controller {
     v("timestamp_ms", s.timestamp_ms);
     v("timestamp_clock", s.timestamp_clock);
     v("all_devices_supported", s.all_devices_supported);
+    v("tasks_disabled", s.tasks_disabled);
     v("battery", s.battery);
     v("driver_version", s.driver_version);
     v("pci_vendor", s.pci_vendor);
