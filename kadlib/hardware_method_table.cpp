@@ -14,7 +14,7 @@ const ApiFunction kHardwareMethodTable[kApiIndexCount] = {
     /*  4 */ KadNotSupported,
     /*  5 */ KadGetContrList,
     /*  6 */ KadGetContrProps,
-    /*  7 KadSetContrProps */ KadNotSupported,
+    /*  7 */ KadSetContrProps,
     /*  8 KadUpdateFirmware */ KadNotSupported,
     /*  9 KadClearContrConfig */ KadNotSupported,
     /* 10 */ KadFlushContrCache,
@@ -64,7 +64,7 @@ const ApiFunction kHardwareMethodTable[kApiIndexCount] = {
     /* 54 */ KadGetHandleFromDeviceId,
     /* 55 KadGetDevState */ KadNotSupported,
     /* 56 KadGetResourceFlags */ KadNotSupported,
-    /* 57 KadGetContrDefaults */ KadNotSupported,
+    /* 57 */ KadGetContrDefaults,
     /* 58 */ KadGetCompatVersion,
     /* 59 */ KadGetIncompatContrList,
 };
