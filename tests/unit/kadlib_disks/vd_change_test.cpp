@@ -147,7 +147,7 @@ TEST_F(VdChangeTest, DeactivateAndActivateReportOnlyChanges) {
   }
 }
 
-TEST_F(VdChangeTest, BootVolumeAndPartitionsCannotBeDeactivated) {
+TEST_F(VdChangeTest, DeactivationRefusals) {
   Open(kScenario);
   dravo_test::EventSink sink;
   ASSERT_TRUE(sink.ok());
@@ -161,6 +161,9 @@ TEST_F(VdChangeTest, BootVolumeAndPartitionsCannotBeDeactivated) {
   EXPECT_EQ(Activate(0, 1), kad::kStatusSuccess);  // activating the boot volume is allowed
   EXPECT_EQ(IoaCount(kChangeArrayIdentifier), 1u);
   EXPECT_EQ(Activate(4, 1), kad::kStatusNotFound);
+  AddFault(0, StatusFault(emu::FaultRequest::kIoa, kChangeArrayIdentifier, 0x05260200));
+  EXPECT_EQ(Activate(2, 0), 0x05260200u);
+  EXPECT_EQ(Array(2)->order_id, 2);
   EXPECT_TRUE(sink.Events().empty());
 }
 
