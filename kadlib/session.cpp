@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emulator/device_backend.h"
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
 #include "kadlib/trace.h"
@@ -37,6 +38,9 @@ StatusCode OpenSession() {
   }
   gConfig.activeCalls = 0;
   ResetControllerTable();
+
+  // The emulated controllers of the installation come before the host's own devices.
+  platform::SetDeviceBackend(&emu::DeviceBackendInstance());
 
   StatusCode result;
   if (gConfig.simFlag == 1) {

@@ -8,6 +8,7 @@
 #   build/bin/dravo-emu init demo         # start the demo installation afresh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/install-deps.sh cmake ninja-build g++ nlohmann-json3-dev
 # A build directory that exists keeps its own configuration (tests and all); a new one gets
 # only what the demo needs.
 if [ ! -f build/CMakeCache.txt ]; then

@@ -42,6 +42,13 @@ Ioasc HandleQueryBadBlocks(Context& ctx);
 // supported_devices.cpp
 Ioasc HandleSetAllSupportedDevices(Context& ctx);
 
+// start_stop_unit.cpp
+Ioasc HandleStartStopUnit(Context& ctx);
+// volume_read.cpp: READ (10) and (16) of volumes.
+Ioasc HandleRead10(Context& ctx);
+Ioasc HandleRead16(Context& ctx);
+// stop_array_protection.cpp: deleting arrays and removing hot spares.
+Ioasc HandleStopArrayProtection(Context& ctx);
 // write_buffer.cpp: microcode download (mode 7) to the controller or a disk.
 Ioasc HandleWriteBuffer(Context& ctx);
 // log_sense.cpp: a disk's supported pages and informational exceptions pages.
