@@ -45,9 +45,12 @@ void SealChecksum(Bytes& d) {
 
 std::uint16_t SataGenerations(std::uint8_t link_rate) {
   switch (link_rate) {
-    case 8: return 0x0002;   // 1.5 Gb/s
-    case 9: return 0x0006;   // and 3.0 Gb/s
-    default: return 0x000E;  // and 6.0 Gb/s
+    case 8:
+      return 0x0002;  // 1.5 Gb/s
+    case 9:
+      return 0x0006;  // and 3.0 Gb/s
+    default:
+      return 0x000E;  // and 6.0 Gb/s
   }
 }
 
@@ -60,7 +63,8 @@ Bytes IdentifyData(const Disk& disk) {
   PutWord(d, 47, 0x8010);
   PutWord(d, 49, 0x0F00);  // LBA and DMA supported
   PutWord(d, 53, 0x0007);
-  const auto sectors28 = static_cast<std::uint32_t>(std::min<std::uint64_t>(disk.blocks, 0x0FFFFFFF));
+  const auto sectors28 =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(disk.blocks, 0x0FFFFFFF));
   PutWord(d, 60, static_cast<std::uint16_t>(sectors28));
   PutWord(d, 61, static_cast<std::uint16_t>(sectors28 >> 16));
   PutWord(d, 75, 31);  // queue depth 32
@@ -111,14 +115,17 @@ Ioasc HandleAtaPassThrough16(Context& ctx) {
   const auto cdb = ctx.cdb();
   const std::uint8_t features = cdb[4];
   switch (cdb[14]) {
-    case kIdentifyDevice: return DataIn(ctx, IdentifyData(disk));
+    case kIdentifyDevice:
+      return DataIn(ctx, IdentifyData(disk));
     case kSmart:
       if (features == kSmartReadData) return DataIn(ctx, SmartData());
       return features == kSmartReturnStatus ? kGood : kAtaDeviceStatusError;
     case kCheckPowerMode:
     case kFlushCache:
-    case kFlushCacheExt: return kGood;
-    default: return kAtaDeviceStatusError;
+    case kFlushCacheExt:
+      return kGood;
+    default:
+      return kAtaDeviceStatusError;
   }
 }
 

@@ -1,5 +1,5 @@
-// What a disk that is not there answers to any SCSI command, and the disk a controller command
-// names.
+// What a disk that is not there answers to any SCSI command, what a volume refuses to read or
+// write, and the disk a controller command names.
 #pragma once
 
 #include "emulator/byte_order.h"
@@ -12,6 +12,17 @@ namespace emu {
 inline Ioasc DiskRefusal(const Context& ctx) {
   if (ctx.target.kind == TargetKind::kDisk && ctx.target.disk->state == DiskState::kMissing)
     return kSelectionTimeout;
+  return kGood;
+}
+
+// What a volume answers to a READ or WRITE of `blocks` blocks at `lba` that it cannot carry out
+// (kGood when it can): a failed volume, a stopped one, a range beyond its end.
+inline Ioasc VolumeTransferRefusal(const Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
+  const Array& array = *ctx.target.array;
+  if (ConditionOf(ctx.state, array) == ArrayCondition::kFailed) return kVolumeSetNotFunctional;
+  if (!array.started) return kNotReadyInitRequired;
+  const std::uint64_t total = VolumeBlocks(array);
+  if (lba > total || blocks > total - lba) return kInvalidRequest;
   return kGood;
 }
 

@@ -49,10 +49,10 @@ Ioasc HandleLogSense(Context& ctx) {
   const Bytes& pages = disk.log_pages;
   if (cdb[3] != 0 || std::find(pages.begin(), pages.end(), code) == pages.end())
     return kInvalidRequest;
-  const Bytes page =
-      code == kSupportedPages ? LogPage(code, pages)
-      : code == kInformationalExceptions ? LogPage(code, InformationalExceptions(disk))
-                                         : LogPage(code, {});
+  const Bytes page = code == kSupportedPages ? LogPage(code, pages)
+                     : code == kInformationalExceptions
+                         ? LogPage(code, InformationalExceptions(disk))
+                         : LogPage(code, {});
   return ctx.Answer(page, GetBe16(cdb, 7));
 }
 

@@ -6,6 +6,7 @@
 
 #include "emulator/byte_order.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -37,10 +38,12 @@ void Store(std::vector<Extent>& sectors, Extent written, std::uint32_t block_siz
     if (EndOf(e) > EndOf(written)) kept.push_back(Slice(e, EndOf(written), EndOf(e), block_size));
   }
   kept.push_back(std::move(written));
-  std::sort(kept.begin(), kept.end(), [](const Extent& a, const Extent& b) { return a.lba < b.lba; });
+  std::sort(kept.begin(), kept.end(),
+            [](const Extent& a, const Extent& b) { return a.lba < b.lba; });
   sectors.clear();
   for (Extent& e : kept) {
-    if (!sectors.empty() && EndOf(sectors.back()) == e.lba && IsZeros(sectors.back()) == IsZeros(e)) {
+    if (!sectors.empty() && EndOf(sectors.back()) == e.lba &&
+        IsZeros(sectors.back()) == IsZeros(e)) {
       Extent& joined = sectors.back();
       joined.blocks += e.blocks;
       joined.data.insert(joined.data.end(), e.data.begin(), e.data.end());
@@ -51,11 +54,9 @@ void Store(std::vector<Extent>& sectors, Extent written, std::uint32_t block_siz
 }
 
 Ioasc WriteVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
+  if (const Ioasc refused = VolumeTransferRefusal(ctx, lba, blocks); refused != kGood)
+    return refused;
   Array& array = *ctx.target.array;
-  if (ConditionOf(ctx.state, array) == ArrayCondition::kFailed) return kVolumeSetNotFunctional;
-  if (!array.started) return kNotReadyInitRequired;
-  const std::uint64_t total = VolumeBlocks(array);
-  if (lba > total || blocks > total - lba) return kInvalidRequest;
   const std::uint32_t block_size = VolumeBlockSize(ctx.state, array);
   if (ctx.request.data.size() != blocks * block_size) return kInvalidRequest;
   if (blocks == 0) return kGood;  // a transfer length of 0 writes nothing

@@ -34,8 +34,9 @@ void Assemble(FirmwareDownload& download, std::span<const std::uint8_t> piece) {
   for (std::uint8_t b : piece) hash = (hash ^ b) * kFnvPrime;
   download.checksum = hash;
   const std::size_t wanted = kImageHeaderSize - std::min(download.header.size(), kImageHeaderSize);
-  download.header.insert(download.header.end(), piece.begin(),
-                         piece.begin() + static_cast<std::ptrdiff_t>(std::min(wanted, piece.size())));
+  download.header.insert(
+      download.header.end(), piece.begin(),
+      piece.begin() + static_cast<std::ptrdiff_t>(std::min(wanted, piece.size())));
   download.received += piece.size();
   ++download.pieces;
 }

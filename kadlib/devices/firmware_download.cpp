@@ -44,13 +44,26 @@ struct DownloadEvents {
 };
 
 inline constexpr DownloadEvents kControllerEvents = {
-    kEventDeviceController,      9115, 9117, 3, 9116,
-    "Firmware update started",   "Firmware update failed",
-    "Firmware update completed"};
+    .deviceType = kEventDeviceController,
+    .started = 9115,
+    .failed = 9117,
+    .failedSeverity = 3,
+    .completed = 9116,
+    .startedText = "Firmware update started",
+    .failedText = "Firmware update failed",
+    .completedText = "Firmware update completed",
+};
 inline constexpr DownloadEvents kDiskEvents = {
-    kEventDevicePhysicalDisk,       9130, 9132, 2, 9131,
-    "PD Firmware update started",   "PD Firmware update Failed",
-    "PD Firmware update completed"};
+    .deviceType = kEventDevicePhysicalDisk,
+    .started = 9130,
+    .failed = 9132,
+    .failedSeverity = 2,
+    .completed = 9131,
+    .startedText = "PD Firmware update started",
+    .failedText = "PD Firmware update Failed",
+    // The disk's completion text is ours to choose: it answers the started and failed texts.
+    .completedText = "PD Firmware update completed",
+};
 
 void SendDownloadEvent(std::uint8_t ctlrId, std::uint32_t deviceId, const DownloadEvents& events,
                        std::uint32_t code, std::uint32_t severity, const char* text) {
@@ -95,7 +108,8 @@ StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage*
   // A larger image would need offsets WRITE BUFFER cannot carry: they would wrap and overwrite
   // the start of the image, so it is refused before anything is sent.
   if (size > kMaxImageSize) {
-    LogMessage(2, "ERROR : Firmware image of %ld bytes exceeds the %ld bytes a download can address",
+    LogMessage(2,
+               "ERROR : Firmware image of %ld bytes exceeds the %ld bytes a download can address",
                size, kMaxImageSize);
     return kStatusInvalidInput;
   }
@@ -140,8 +154,7 @@ StatusCode DownloadImage(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_
   std::uint32_t offset = 0;
   for (std::uint16_t piece = 0; piece < image.pieceCount; ++piece) {
     LogMessage(4, "Write Operation Number: %d ", piece);
-    const std::uint32_t length =
-        piece + 1 == image.pieceCount ? image.size - offset : kPieceSize;
+    const std::uint32_t length = piece + 1 == image.pieceCount ? image.size - offset : kPieceSize;
     const StatusCode status =
         SendWriteBuffer(ctlrId, handle, offset, {image.bytes.data() + offset, length});
     if (status != kStatusSuccess) {

@@ -17,8 +17,9 @@ namespace {
 inline constexpr std::uint32_t kIdIsCompositePdId = 1;
 inline constexpr std::uint8_t kAtaPassThrough16 = 0x85;
 
-bool HasDataBuffer(std::uint32_t dataLength, const void* dataBuffer) {
-  return dataLength == 0 || dataBuffer != nullptr;
+// A data length needs its buffer, and the controller must be one of the table's.
+bool IsValidInput(std::uint8_t ctlrId, std::uint32_t dataLength, const void* dataBuffer) {
+  return (dataLength == 0 || dataBuffer != nullptr) && CheckControllerId(ctlrId) == kStatusSuccess;
 }
 
 std::span<std::uint8_t> DataOf(void* buffer, std::uint32_t length) {
@@ -64,8 +65,8 @@ void FillAtaCdb(const AtaPassThruRequest& request, Cdb& cdb) {
 StatusCode KadSendPassThru(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
   auto* request = static_cast<PassThruRequest*>(in);
-  if (request == nullptr || !HasDataBuffer(request->dataLength, request->dataBuffer) ||
-      CheckControllerId(request->ctlrId) != kStatusSuccess) {
+  if (request == nullptr ||
+      !IsValidInput(request->ctlrId, request->dataLength, request->dataBuffer)) {
     return kStatusInvalidInput;
   }
   if (request->requestType == kPassThruDriverQuery) return SendDriverQuery(*request);
@@ -88,8 +89,8 @@ StatusCode KadSendPassThru(void* in, void* /*out*/) {
 StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
   auto* request = static_cast<AtaPassThruRequest*>(in);
-  if (request == nullptr || !HasDataBuffer(request->dataLength, request->dataBuffer) ||
-      CheckControllerId(request->ctlrId) != kStatusSuccess) {
+  if (request == nullptr ||
+      !IsValidInput(request->ctlrId, request->dataLength, request->dataBuffer)) {
     return kStatusInvalidInput;
   }
   ControllerAccess access;
