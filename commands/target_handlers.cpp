@@ -1,6 +1,6 @@
-// The target handlers before their verbs are in: execute reports every command as not supported
-// and there is nothing to format. The controller, physical disk and virtual disk work replaces
-// these with their own files.
+// The disk target handlers before their verbs are in: execute reports every command as not
+// supported and there is nothing to format. The physical disk and virtual disk work replaces these
+// with their own files.
 #include "commands/target_handlers.h"
 
 #include "cli/trace_scope.h"
@@ -18,17 +18,6 @@ StatusCode nothing_to_format(const char* handler) {
 }
 
 }  // namespace
-
-StatusCode validate_controller(ParsedCommand&, ResultRecordArray&) {
-  const TraceScope trace("validate_controller");
-  return fe::kSuccess;
-}
-StatusCode execute_controller(ParsedCommand&, ResultRecordArray&) {
-  return not_supported_yet("execute_controller");
-}
-StatusCode format_controller(ParsedCommand&, ResultRecordArray&) {
-  return nothing_to_format("format_controller");
-}
 
 StatusCode validate_physdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
 StatusCode execute_physdisk(ParsedCommand&, ResultRecordArray&) {

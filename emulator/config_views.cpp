@@ -95,9 +95,7 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
   std::uint8_t& candidacy = r[offsetof(DeviceRecord, candidacy)];
   const bool free = IsFreeDisk(state, d);
   if (free) candidacy |= kad::kDevArrayCandidate;
-  // A read-write protected disk outside every active array may have its metadata cleared.
-  if (d.state == DiskState::kRwProtected && (array == nullptr || !IsActiveArray(*array)))
-    candidacy |= 0x20;
+  if (IsReclaimable(state, d)) candidacy |= 0x20;  // its metadata may be cleared
   if (IsRebuildCandidate(state, d)) candidacy |= kad::kDevRebuildCandidate;
   std::uint8_t& spare = r[offsetof(DeviceRecord, spare_flags)];
   if (free) spare |= kad::kDevSpareCandidate;
@@ -150,8 +148,10 @@ Bytes BuildConfigTable(const State& state) {
 Bytes BuildArrayConfig(const State& state) {
   std::vector<Bytes> records;
   records.push_back(CapabilityRecord(state.controller));
-  for (const Array& a : state.arrays) records.push_back(ArrayRecordOf(state, a));
+  // The disks come before the arrays: a host that looks for an array's members stops at the
+  // array's own record.
   for (const Disk& d : state.disks) records.push_back(DeviceRecordOf(state, d));
+  for (const Array& a : state.arrays) records.push_back(ArrayRecordOf(state, a));
   Bytes data(sizeof(kad::ArrayConfigHeader), 0);
   for (const Bytes& r : records) data.insert(data.end(), r.begin(), r.end());
   PutLe16(data, offsetof(kad::ArrayConfigHeader, total_length), static_cast<std::uint16_t>(data.size()));

@@ -15,8 +15,8 @@ namespace emu {
 // 0xFFFFFFFF), the enclosure (type 1), one entry per disk (type 0), one per volume (type 2).
 Bytes BuildConfigTable(const State& state);
 
-// The array configuration data: a header, the capability record, one array record per array
-// and one device record per disk, every flag derived from the state. Header byte 2 carries the
+// The array configuration data: a header, the capability record, one device record per disk and
+// one array record per array, every flag derived from the state. Header byte 2 carries the
 // low byte of the configuration sequence, so a copy taken before a change differs from the
 // current data even when the change was undone.
 Bytes BuildArrayConfig(const State& state);

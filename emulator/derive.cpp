@@ -149,6 +149,11 @@ bool IsStopCandidate(const State& state, const Array& array) {
   return RunningTask(state, array.id) == nullptr;
 }
 
+bool IsReclaimable(const State& state, const Disk& disk) {
+  const Array* array = ArrayOfDisk(state, disk.handle);
+  return disk.state == DiskState::kRwProtected && (array == nullptr || !IsActiveArray(*array));
+}
+
 std::array<std::uint8_t, 3> DiskStatusBits(const State&, const Disk& disk) {
   switch (disk.state) {
     case DiskState::kFailed: return {0x04, 0x00, 0x00};

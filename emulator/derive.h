@@ -47,6 +47,8 @@ bool IsRebuildCandidate(const State& state, const Disk& disk);
 bool IsSpareProtected(const State& state, const Array& array);
 bool IsResyncCandidate(const State& state, const Array& array);
 bool IsStopCandidate(const State& state, const Array& array);
+// A read-write protected disk outside every active array: its metadata may be cleared.
+bool IsReclaimable(const State& state, const Disk& disk);
 
 // The first three bytes of the device status answer (0xC2), which carry the state.
 std::array<std::uint8_t, 3> DiskStatusBits(const State& state, const Disk& disk);

@@ -58,14 +58,22 @@ constexpr Command kCommands[] = {
      "BATTERY INFORMATION"},
     {0xD2, 0x19, kViaIoa, kToController, DataFlow::kIn, HandleResourceSlotInfo,
      "QUERY RESOURCE SLOT INFO"},
+    {0xD2, 0x1A, kViaIoa, kToController, DataFlow::kNone, HandleChangeDriveState,
+     "CHANGE DRIVE STATE"},
     {0xF0, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryArrayConfig,
      "QUERY ARRAY CONFIG"},
     {0xF1, kNoServiceAction, kViaIoa, kToController, DataFlow::kOut, HandleStartArrayProtection,
      "START ARRAY PROTECTION"},
     {0xF2, kNoServiceAction, kViaIoa, kToController, DataFlow::kOut, HandleStopArrayProtection,
      "STOP ARRAY PROTECTION"},
+    {0xF3, kNoServiceAction, kViaIoa, kToController, DataFlow::kOut, HandleResyncArrayProtection,
+     "RESYNC ARRAY PROTECTION"},
+    {0xF6, kNoServiceAction, kViaIoa, kToController, DataFlow::kOut, HandleRebuildDeviceData,
+     "REBUILD DEVICE DATA"},
     {0xFB, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone,
      HandleSetAllSupportedDevices, "SET ALL SUPPORTED DEVICES"},
+    {0xFC, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone,
+     HandleChangeArrayIdentifier, "CHANGE ARRAY IDENTIFIER"},
 };
 
 bool Matches(const Command& c, std::uint8_t type, std::uint8_t opcode, std::int16_t sa) {

@@ -1,10 +1,19 @@
 #include "kadlib/controller_access.h"
 
+#include <atomic>
+
 #include "kadlib/controller_lock.h"
 #include "kadlib/global_config.h"
 #include "kadlib/transport/transport.h"
 
 namespace kad {
+namespace {
+
+std::atomic<bool> gLockDisabledForTesting{false};
+
+}  // namespace
+
+void SetControllerLockDisabledForTesting(bool disabled) { gLockDisabledForTesting = disabled; }
 
 StatusCode CheckControllerId(std::uint8_t ctlrId) {
   return ctlrId < gConfig.ctrlCount && ctlrId < kMaxControllers ? kStatusSuccess
@@ -21,14 +30,17 @@ StatusCode ControllerAccess::Begin(std::uint8_t ctlrId, int sharing, ControllerL
   const StatusCode idStatus = CheckControllerId(ctlrId);
   if (idStatus != kStatusSuccess) return idStatus;
   ctlrId_ = ctlrId;
-  if (lock == ControllerLock::kTake) {
+  if (lock == ControllerLock::kTake && !gLockDisabledForTesting) {
     if (KadWaitOnMutex(ctlrId) != kStatusSuccess) return kStatusRequestFailed;
     locked_ = true;
   }
   ControllerEntry& entry = gConfig.controllers[ctlrId];
   const StatusCode openStatus =
       ztv_open(ctlrId, entry.devicePath, kAccessReadWrite, sharing, &entry.deviceHandle);
-  if (openStatus != kStatusSuccess) return openStatus;
+  if (openStatus != kStatusSuccess) {
+    openFailed_ = true;
+    return openStatus;
+  }
   opened_ = true;
   return kStatusSuccess;
 }

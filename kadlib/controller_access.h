@@ -31,11 +31,18 @@ class ControllerAccess {
   // 0, 0x10000001 for a bad id, 0x10000002 when the lock cannot be taken, or the open's status.
   StatusCode Begin(std::uint8_t ctlrId, int sharing, ControllerLock lock = ControllerLock::kTake);
   std::uint8_t id() const { return ctlrId_; }
+  // Whether Begin failed at the device open (the operations that log an open failure ask).
+  bool openFailed() const { return openFailed_; }
 
  private:
   std::uint8_t ctlrId_ = 0;
   bool locked_ = false;
   bool opened_ = false;
+  bool openFailed_ = false;
 };
+
+// Test-only switch: while set, frames that would take the controller's lock skip it, so that a
+// test can show what the lock prevents. Never set by the product.
+void SetControllerLockDisabledForTesting(bool disabled);
 
 }  // namespace kad

@@ -41,6 +41,16 @@ Ioasc HandleBatteryInformation(Context& ctx);
 Ioasc HandleQueryBadBlocks(Context& ctx);
 // supported_devices.cpp
 Ioasc HandleSetAllSupportedDevices(Context& ctx);
+// start_array_protection.cpp: 0xF1, action 0 (create an array) and 1 (hot spares).
+Ioasc HandleStartArrayProtection(Context& ctx);
+// resync_array_protection.cpp: 0xF3.
+Ioasc HandleResyncArrayProtection(Context& ctx);
+// rebuild_device_data.cpp: 0xF6.
+Ioasc HandleRebuildDeviceData(Context& ctx);
+// change_array_identifier.cpp: 0xFC, name and order id.
+Ioasc HandleChangeArrayIdentifier(Context& ctx);
+// change_drive_state.cpp: 0xD2/0x1A, the reclaim of a disk.
+Ioasc HandleChangeDriveState(Context& ctx);
 
 // start_stop_unit.cpp
 Ioasc HandleStartStopUnit(Context& ctx);
@@ -60,7 +70,5 @@ Ioasc HandleAtaPassThrough16(Context& ctx);
 // volume_write.cpp: WRITE (10) and (16) of volumes.
 Ioasc HandleWrite10(Context& ctx);
 Ioasc HandleWrite16(Context& ctx);
-// start_array_protection.cpp: 0xF1, creating an array (action 0).
-Ioasc HandleStartArrayProtection(Context& ctx);
 
 }  // namespace emu

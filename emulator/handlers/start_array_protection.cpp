@@ -1,9 +1,13 @@
-// Start Array Protection (0xF1), action 0: create an array from the disks whose device records
-// carry issue_cmd in the array configuration sent back. The command block gives the stripe size
-// (bytes 4-5) and the RAID code (byte 6), the 32 bytes of additional data the order id (byte 8)
-// and the name (bytes 16-31). The firmware checks the request as a whole before it changes
-// anything; the new array's volume starts stopped and shows in the configuration table once the
-// controller has brought it up (Controller::new_volume_delay seconds later).
+// Start Array Protection (0xF1): the array configuration sent back with issue_cmd on the records
+// to act on. Every mark is checked before anything changes, so a refused request leaves the
+// configuration as it was.
+//
+// Action 0 creates an array from the marked disks. The command block gives the stripe size (bytes
+// 4-5) and the RAID code (byte 6), the 32 bytes of additional data the order id (byte 8) and the
+// name (bytes 16-31). The new array's volume starts stopped and shows in the configuration table
+// once the controller has brought it up (Controller::new_volume_delay seconds later).
+//
+// Action 1 makes the marked disks (issue_cmd and the spare mark) global hot spares.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ namespace emu {
 namespace {
 
 constexpr std::uint8_t kCreateArray = 0;
+constexpr std::uint8_t kConfigureSpares = 1;
 constexpr std::size_t kIdentifierSize = 32;
 constexpr std::size_t kOrderIdByte = 8;
 constexpr std::size_t kNameBytes = 16;
@@ -70,13 +75,10 @@ Ioasc MarkedMembers(const State& state, const std::vector<MarkedRecord>& marks,
   return members->empty() ? kInvalidParameterList : kGood;
 }
 
-Ioasc CreateArray(Context& ctx) {
+Ioasc CreateArray(Context& ctx, const std::vector<MarkedRecord>& marks) {
   const auto cdb = ctx.cdb();
   const std::span<const std::uint8_t> identifier = ctx.request.additional;
   if (identifier.size() != kIdentifierSize) return kInvalidParameterList;
-  std::vector<MarkedRecord> marks;
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(cdb, 10)), &marks);
-  if (read != kGood) return read;
   std::vector<std::uint32_t> members;
   if (const Ioasc refused = MarkedMembers(ctx.state, marks, &members); refused != kGood)
     return refused;
@@ -111,11 +113,33 @@ Ioasc CreateArray(Context& ctx) {
   return kGood;
 }
 
+Ioasc CheckNewSpare(const State& state, const MarkedRecord& mark) {
+  if (mark.type != kad::kRecordDevice || (mark.cmd_flags & kad::kCmdSpareMark) == 0)
+    return kInvalidParameterList;
+  const Disk* disk = FindDisk(state, mark.handle);
+  if (disk == nullptr) return kInvalidParameterList;
+  return IsFreeDisk(state, *disk) ? kGood : kParameterValueInvalid;
+}
+
+Ioasc ConfigureSpares(Context& ctx, const std::vector<MarkedRecord>& marks) {
+  for (const MarkedRecord& mark : marks) {
+    if (const Ioasc checked = CheckNewSpare(ctx.state, mark); checked != kGood) return checked;
+  }
+  for (const MarkedRecord& mark : marks) FindDisk(ctx.state, mark.handle)->hot_spare = true;
+  ctx.ConfigurationChanged();
+  return kGood;
+}
+
 }  // namespace
 
 Ioasc HandleStartArrayProtection(Context& ctx) {
-  if (ctx.cdb()[1] == kCreateArray) return CreateArray(ctx);
-  return kInvalidRequest;
+  const std::uint8_t action = ctx.cdb()[1];
+  if (action != kCreateArray && action != kConfigureSpares) return kInvalidRequest;
+  std::vector<MarkedRecord> marks;
+  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
+  if (read != kGood) return read;
+  if (marks.empty()) return kInvalidParameterList;
+  return action == kCreateArray ? CreateArray(ctx, marks) : ConfigureSpares(ctx, marks);
 }
 
 }  // namespace emu

@@ -65,4 +65,18 @@ StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* v
   return status;
 }
 
+StatusCode KadFindVdInfo(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info,
+                         bool* partiallyConfigured) {
+  const FunctionTrace trace(__func__);
+  if (info == nullptr || partiallyConfigured == nullptr) return kStatusInvalidInput;
+  *partiallyConfigured = false;
+  if (vdId > kVdIdMask) return kStatusNotFound;
+  const auto orderId = static_cast<std::uint8_t>(vdId);
+  if (KadGetVdInfoFromOrderId(ctlrId, orderId, info) == kStatusSuccess) return kStatusSuccess;
+  const StatusCode status = KadGetVdInfoFromOrderId(
+      ctlrId, static_cast<std::uint8_t>(orderId | kPartiallyConfigured), info);
+  *partiallyConfigured = status == kStatusSuccess;
+  return status;
+}
+
 }  // namespace kad

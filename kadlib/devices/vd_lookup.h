@@ -17,6 +17,13 @@ StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, V
 StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* volumeId,
                                       VdInfo* info);
 
+// The volume set of virtual disk `vdId`: by its order id, failing that by the order id with bit 7
+// (a partially configured virtual disk); `*partiallyConfigured` says which one matched. The
+// second lookup's status when both fail. An id wider than 7 bits names no virtual disk:
+// 0x10000003 at once.
+StatusCode KadFindVdInfo(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info,
+                         bool* partiallyConfigured);
+
 inline constexpr std::uint16_t kNoBootArray = 0xFFFF;
 // The array_id of the boot volume named in mode page 0x25, or 0xFFFF.
 std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId);

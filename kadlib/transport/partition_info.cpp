@@ -3,6 +3,7 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
+#include "kadlib/transport/volume_capacity.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -12,26 +13,15 @@ inline constexpr std::uint32_t kSectorSize = 512;
 inline constexpr std::size_t kPartitionEntries[] = {446, 462, 478, 494};
 inline constexpr std::size_t kPartitionTypeOffset = 4;
 
-// The volume's block length: READ CAPACITY (16) when (10) cannot express the last LBA, keeping
-// the (10) answer when (16) fails. False when (10) itself fails.
+// The volume's block length. False when the capacity cannot be read at all.
 bool ReadBlockLength(std::uint8_t ctlrId, std::uint32_t vdHandle, std::uint32_t* blockLength) {
-  std::uint8_t capacity10[8];
-  IoaStatus status{};
-  if (KadReadCapacity(ctlrId, vdHandle, capacity10, &status, true) != kStatusSuccess) {
+  VolumeCapacity capacity{};
+  if (KadGetVolumeCapacity(ctlrId, vdHandle, &capacity) != kStatusSuccess) {
     LogMessage(2, "ERROR_: Read Capacity in KadQueryPartitionInfo failed");
     return false;
   }
-  *blockLength = LoadBe32(capacity10 + 4);
-  if (LoadBe32(capacity10) != 0xFFFFFFFF) {
-    LogMessage(4, "DEBUG__: max LBA not exceeding read_cap 10 limit");
-    return true;
-  }
-  std::uint8_t capacity16[32];
-  if (KadReadCapacity16(ctlrId, vdHandle, capacity16, &status, true) == kStatusSuccess) {
-    *blockLength = LoadBe32(capacity16 + 8);
-  } else {
-    LogMessage(4, "DEBUG__: Read Capacity 16 on the Volume Failed, returning ReadCap 10 data");
-  }
+  if (capacity.fitsReadCapacity10) LogMessage(4, "DEBUG__: max LBA not exceeding read_cap 10 limit");
+  *blockLength = capacity.blockLength;
   return true;
 }
 

@@ -30,6 +30,7 @@ class Case:
     def __init__(self, name, path, line):
         self.name = name
         self.origin = f"{path}:{line}"
+        self.directory = os.path.dirname(os.path.abspath(path))
         self.install = None  # None: no installation; else the scenario name for dravo-emu init
         self.emu_commands = []  # [command, [args]] run as dravo-emu COMMAND DIR ARGS
         self.args = None
@@ -167,6 +168,13 @@ class Host:
                        stderr=subprocess.DEVNULL, timeout=PROCESS_TIMEOUT)
 
 
+def scenario_argument(host, case):
+    """A built-in scenario by name, or a scenario file (*.json) beside the case file."""
+    if not case.install.endswith(".json"):
+        return case.install
+    return host.path_for_program(os.path.join(case.directory, case.install))
+
+
 def snapshot(directory):
     files = {}
     for root, _, names in os.walk(directory):
@@ -181,7 +189,7 @@ def run_case(host, case):
     try:
         if case.install is not None:
             host.run("dravo-emu", ["init", host.path_for_program(install_dir), "--scenario",
-                                   case.install], install_dir, check=True)
+                                   scenario_argument(host, case)], install_dir, check=True)
         for command, args in case.emu_commands:
             host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
                      install_dir, check=True)

@@ -385,8 +385,8 @@ TEST(ConfigurationTest, ReturnedConfigurationIsCheckedAgainstTheCurrentOne) {
   ASSERT_EQ(ReadMarkedConfig(state, copy, &marked), kGood);
   EXPECT_TRUE(marked.empty());
 
-  // Mark the rebuild candidate's device record (the last record).
-  const std::size_t last = copy.size() - sizeof(kad::DeviceRecord);
+  // Mark the rebuild candidate's device record (the last one, before the array record).
+  const std::size_t last = copy.size() - sizeof(kad::ArrayRecord) - sizeof(kad::DeviceRecord);
   copy[last + 4] = kad::kCmdIssue;
   ASSERT_EQ(ReadMarkedConfig(state, copy, &marked), kGood);
   ASSERT_EQ(marked.size(), 1u);

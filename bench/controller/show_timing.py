@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Whole-process timing of `dravo show ctlr'*'` on the emulated controller of the default scenario.
+
+Runs the command and the parse-only `dravo show -e ctlr0` of the same binary alternately, in one
+run, against one fresh installation, and prints the median wall time of each, their ratio, and the
+emulator's request counts of one `show ctlr'*'`.
+
+  bench/controller/show_timing.py [--bin-dir build/bin] [--runs 200] [--scenario default]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def timed_run(command, env):
+    start = time.perf_counter_ns()
+    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    elapsed = time.perf_counter_ns() - start
+    if result.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with exit status {result.returncode}")
+    return elapsed / 1e6
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin-dir", default="build/bin")
+    parser.add_argument("--runs", type=int, default=200)
+    parser.add_argument("--scenario", default="default")
+    options = parser.parse_args()
+
+    dravo = os.path.join(options.bin_dir, "dravo")
+    emu = os.path.join(options.bin_dir, "dravo-emu")
+    install = tempfile.mkdtemp(prefix="dravo-bench-")
+    try:
+        subprocess.run([emu, "init", install, "--scenario", options.scenario], check=True,
+                       stdout=subprocess.DEVNULL)
+        env = dict(os.environ, VELMORA_HOME=install)
+        show = [dravo, "show", "ctlr'*'"]
+        parse_only = [dravo, "show", "-e", "ctlr0"]
+
+        for _ in range(5):  # warm the caches of both
+            timed_run(show, env)
+            timed_run(parse_only, env)
+        show_times, parse_times = [], []
+        for _ in range(options.runs):
+            show_times.append(timed_run(show, env))
+            parse_times.append(timed_run(parse_only, env))
+
+        subprocess.run([emu, "counters", install, "--reset"], check=True, stdout=subprocess.DEVNULL)
+        timed_run(show, env)
+        counters = subprocess.run([emu, "counters", install], check=True, stdout=subprocess.PIPE,
+                                  text=True).stdout
+    finally:
+        shutil.rmtree(install, ignore_errors=True)
+
+    show_median = statistics.median(show_times)
+    parse_median = statistics.median(parse_times)
+    print(f"runs: {options.runs} of each, scenario {options.scenario}")
+    print(f"dravo show ctlr'*'     median {show_median:.2f} ms")
+    print(f"dravo show -e ctlr0    median {parse_median:.2f} ms")
+    print(f"ratio                  {show_median / parse_median:.2f}")
+    print("requests of one show ctlr'*':")
+    print(counters, end="")
+
+
+if __name__ == "__main__":
+    main()

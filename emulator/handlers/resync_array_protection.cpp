@@ -1,0 +1,44 @@
+// Resync Array Protection (0xF3): the array configuration sent back with issue_cmd on the array
+// records to resynchronise. Each must be a resync candidate (an optimal redundant array with no
+// task running); each gets a resync task, which the emulator's clock runs to its end.
+#include <vector>
+
+#include "emulator/byte_order.h"
+#include "emulator/config_views.h"
+#include "emulator/derive.h"
+#include "emulator/handlers/handlers.h"
+#include "emulator/handlers/tasks.h"
+#include "kadlib/devices/array_config_records.h"
+
+namespace emu {
+namespace {
+
+constexpr std::uint8_t kResyncArrayProtection = 0xF3;
+constexpr std::uint32_t kResyncTicks = 100;
+
+Ioasc CheckResync(const State& state, const MarkedRecord& mark) {
+  if (mark.type != kad::kRecordArray) return kInvalidParameterList;
+  const Array* array = FindArray(state, mark.array_id);
+  if (array == nullptr) return kInvalidParameterList;
+  return IsResyncCandidate(state, *array) ? kGood : kNotAllowedToHandle;
+}
+
+}  // namespace
+
+Ioasc HandleResyncArrayProtection(Context& ctx) {
+  std::vector<MarkedRecord> marks;
+  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
+  if (read != kGood) return read;
+  if (marks.empty()) return kInvalidParameterList;
+  for (const MarkedRecord& mark : marks) {
+    if (const Ioasc checked = CheckResync(ctx.state, mark); checked != kGood) return checked;
+  }
+  for (const MarkedRecord& mark : marks) {
+    const Array& array = *FindArray(ctx.state, mark.array_id);
+    StartTask(ctx.state, kResyncArrayProtection, array.id, array.handle, kResyncTicks);
+  }
+  ctx.ConfigurationChanged();
+  return kGood;
+}
+
+}  // namespace emu

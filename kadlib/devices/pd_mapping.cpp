@@ -1,0 +1,40 @@
+// Translating between a disk's ResourceHandle and its CompositePdId (indices 53 and 54). They
+// only read the configuration table: no lock, the device shared for reading.
+#include <cstring>
+
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+
+namespace kad {
+
+StatusCode KadGetCompositePdId(void* in, void* out) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr || out == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  ControllerAccess access;
+  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
+  if (status != kStatusSuccess) return status;
+  CompPdIdResult result{};
+  status = KadResHandleToCompPdId(request->ctlrId, request->deviceId, &result);
+  if (status == kStatusSuccess) std::memcpy(out, &result.compositePdId, sizeof(std::uint32_t));
+  return status;
+}
+
+StatusCode KadGetHandleFromDeviceId(void* in, void* out) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr || out == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  if (request->deviceType != kDeviceTypePhysicalDisk) return kStatusNotSupported;
+  ControllerAccess access;
+  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
+  if (status != kStatusSuccess) return status;
+  std::uint32_t handle = 0;
+  status = KadCompPdIdToResHandle(request->ctlrId, request->deviceId, &handle);
+  if (status == kStatusSuccess) std::memcpy(out, &handle, sizeof(handle));
+  return status;
+}
+
+}  // namespace kad

@@ -1,0 +1,52 @@
+// Rebuilding onto a disk (index 21): the disk's device record must be a rebuild candidate; it is
+// marked and the array configuration goes back with Rebuild Device Data.
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/array_config_read.h"
+#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kOpRebuildDeviceData = 0xF6;
+
+constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure at KadRebuildStart",
+                                          "KadRebuildStart Failed."};
+
+StatusCode RebuildOnto(std::uint8_t ctlrId, std::uint32_t compositePdId) {
+  std::uint32_t handle = 0;
+  if (KadCompPdIdToResHandle(ctlrId, compositePdId, &handle) != kStatusSuccess) {
+    LogMessage(2, "ERROR: Failed to get Pd Resource Handle");
+    return kStatusNotFound;
+  }
+  std::unique_ptr<ArrayConfigData> data;
+  StatusCode status = ReadArrayConfig(ctlrId, kReadTexts, &data);
+  if (status != kStatusSuccess) return status;
+  DeviceRecord* device = FindDeviceRecord(*data, handle);
+  if (device == nullptr) return kStatusNotFound;
+  if ((device->candidacy & kDevRebuildCandidate) == 0) return kStatusNotRebuildCandidate;
+  device->hdr.cmd_flags |= kCmdIssue;
+  LogMessage(4, "Calling ztv_ioctl for Rebuid device data");
+  IoaStatus ioaStatus{};
+  status = SendArrayConfig(ctlrId, kOpRebuildDeviceData, 0, data.get(), &ioaStatus);
+  if (status != kStatusSuccess) LogMessage(2, "--- Error in Device Rebuild");
+  return status;
+}
+
+}  // namespace
+
+StatusCode KadRebuildVdisk(void* in, void* /*out*/) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  ControllerAccess access;
+  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
+  if (status != kStatusSuccess) return status;
+  return RebuildOnto(request->ctlrId, request->deviceId);
+}
+
+}  // namespace kad

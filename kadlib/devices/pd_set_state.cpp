@@ -1,0 +1,44 @@
+// Setting a disk's state (index 36): the IOA request 0xD2 with service action 0x15 and the state
+// in byte 2. What the two states mean is the controller's (the emulator takes 0 as online and 1
+// as offline); the library passes the value through.
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/global_config.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kOpServiceAction = 0xD2;
+inline constexpr std::uint8_t kActionSetDiskState = 0x15;
+inline constexpr std::uint32_t kHighestDiskState = 1;
+
+StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
+  std::uint32_t handle = 0;
+  if (KadCompPdIdToResHandle(ctlrId, request.compositePdId, &handle) != kStatusSuccess) {
+    return kStatusNotFound;
+  }
+  if (request.state > kHighestDiskState) return kStatusInvalidInput;
+  Cdb cdb{kOpServiceAction, kActionSetDiskState, static_cast<std::uint8_t>(request.state)};
+  StoreBe32(cdb + 6, handle);
+  IoaStatus status{};
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa, {},
+                   kNoData, &status);
+}
+
+}  // namespace
+
+StatusCode KadSetPdiskState(void* in, void* /*out*/) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const PdStateRequest*>(in);
+  ControllerAccess access;
+  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
+  if (status != kStatusSuccess) return status;
+  return SetDiskState(request->ctlrId, *request);
+}
+
+}  // namespace kad

@@ -1,0 +1,35 @@
+// The virtual disk list (index 14): the VD ids of the configuration table's volume sets. It only
+// reads: no lock, the device shared for reading.
+#include <cstring>
+
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/vd_info.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+#include "kadlib/zeroed_buffer.h"
+
+namespace kad {
+
+StatusCode KadGetVdiskList(void* in, void* out) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr || out == nullptr) return kStatusInvalidInput;
+  const std::uint8_t ctlrId = static_cast<const CtlrIdRequest*>(in)->ctlrId;
+  auto* list = static_cast<VdList*>(out);
+  std::memset(list, 0, sizeof(*list));
+  ControllerAccess access;
+  StatusCode status = access.Begin(ctlrId, kShareRead, ControllerLock::kSkip);
+  if (status != kStatusSuccess) return status;
+  auto table = MakeZeroed<ConfigTable>();
+  if (!table) return kStatusRequestFailed;
+  status = KadGetConfigTbl(ctlrId, table.get());
+  if (status != kStatusSuccess) return status;
+  for (std::size_t i = 0; i < ConfigEntryCount(*table) && list->vdCount < kMaxVirtualDisks; ++i) {
+    const ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == kEntryVirtualDisk) list->vdId[list->vdCount++] = entry.vdId & kVdIdMask;
+  }
+  return kStatusSuccess;
+}
+
+}  // namespace kad

@@ -1,0 +1,51 @@
+// Deleting a virtual disk (index 19): its volume set by VD id, then the deletion with its
+// protections (boot volume, partitions).
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint32_t kAfterDeleteMs = 1000;
+
+StatusCode DeleteVd(std::uint8_t ctlrId, std::uint32_t vdId) {
+  VdInfo info{};
+  bool partiallyConfigured = false;
+  StatusCode status = KadFindVdInfo(ctlrId, vdId, &info, &partiallyConfigured);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Failed to get The Vset Id.");
+    return status;
+  }
+  if (partiallyConfigured) LogMessage(4, "DEBUG : Vset is an Array !!");
+  LogMessage(4, "Vd index of the VD to be deleted= <%u>", static_cast<unsigned>(info.arrayId));
+  IoaStatus ioaStatus{};
+  status = KadDeleteVdUtil(ctlrId, info.arrayId, &ioaStatus);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Failed to Delete VirualDisk .");
+    return status;
+  }
+  // The controller is given a second to settle before the device is closed.
+  platform::SleepMs(kAfterDeleteMs);
+  return kStatusSuccess;
+}
+
+}  // namespace
+
+StatusCode KadDeleteVdisk(void* in, void* /*out*/) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  ControllerAccess access;
+  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
+  if (access.openFailed()) LogMessage(1, "FATAL_ERROR : Failed to open Controller Handle.");
+  if (status != kStatusSuccess) return status;
+  return DeleteVd(request->ctlrId, request->deviceId);
+}
+
+}  // namespace kad

@@ -1,0 +1,75 @@
+// Resynchronising a virtual disk (index 20): its array record must be a resync candidate; it is
+// marked and the array configuration goes back with Resync Array Protection.
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/array_config_read.h"
+#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/configuration.h"
+#include "kadlib/transport/transport.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kOpResyncArrayProtection = 0xF3;
+
+constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure at KadCheckConsistency",
+                                          "ERROR : Query Array Config for Resync Failed."};
+
+// Marks the VD's array records: 0x1000000B at the first that may not be resynced, 0x10000003
+// when there is none.
+StatusCode MarkForResync(ArrayConfigData& data, std::uint16_t arrayId) {
+  bool marked = false;
+  for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
+    const ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == kRaidCodeUnused || array->array_id != arrayId) {
+      continue;
+    }
+    if ((array->candidacy & kArrayResyncCandidate) == 0) return kStatusNotResyncCandidate;
+    record.MarkCmdFlags(kCmdIssue);
+    marked = true;
+  }
+  if (!marked) {
+    LogMessage(2, "ERROR : The Requested Vset was not Found.");
+    return kStatusNotFound;
+  }
+  return kStatusSuccess;
+}
+
+StatusCode Resync(std::uint8_t ctlrId, std::uint32_t vdId) {
+  VdInfo info{};
+  bool partiallyConfigured = false;
+  StatusCode status = KadFindVdInfo(ctlrId, vdId, &info, &partiallyConfigured);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Vd Could not be Found.");
+    return status;
+  }
+  if (partiallyConfigured) LogMessage(4, "DEBUG : Virtual Disk is an Array !!");
+  std::unique_ptr<ArrayConfigData> data;
+  status = ReadArrayConfig(ctlrId, kReadTexts, &data);
+  if (status != kStatusSuccess) return status;
+  status = MarkForResync(*data, info.arrayId);
+  if (status != kStatusSuccess) return status;
+  LogMessage(4, "Calling ztv_ioctl for Resync array protection");
+  IoaStatus ioaStatus{};
+  status = SendArrayConfig(ctlrId, kOpResyncArrayProtection, 0, data.get(), &ioaStatus);
+  if (status != kStatusSuccess) LogMessage(2, "ERROR : VD Resync Failed");
+  return status;
+}
+
+}  // namespace
+
+StatusCode KadResyncVdisk(void* in, void* /*out*/) {
+  const FunctionTrace trace(__func__);
+  if (in == nullptr) return kStatusInvalidInput;
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  ControllerAccess access;
+  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
+  if (access.openFailed()) LogMessage(1, "FATAL_ERROR: Failed to open Controller Handle.");
+  if (status != kStatusSuccess) return status;
+  return Resync(request->ctlrId, request->deviceId);
+}
+
+}  // namespace kad

@@ -1,0 +1,71 @@
+// Library tests of the controller, task and enclosure operations: the real library, in-process,
+// on an installation whose emulated controller comes from a scenario (fresh for every test).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "emulator/counters.h"
+#include "emulator/state.h"
+#include "kadlib/kadlib.h"
+#include "tests/unit/kadlib/library_fixture.h"
+
+namespace kadlib_controller_test {
+
+using StateEdit = std::function<void(emu::State&)>;
+
+class EmulatedLibrary : public kadlib_test::LibraryFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Installs `scenario` with `edit` applied to its first controller, then opens the library.
+  void Open(const std::string& scenario, const StateEdit& edit = nullptr);
+
+  emu::State State(int port = 0) const;
+  void Modify(const StateEdit& edit, int port = 0);
+  void AddFault(const emu::FaultRule& rule, int port = 0);
+
+  // Requests counted under `key` since the last ResetCounters.
+  std::uint64_t Count(std::uint32_t key, int port = 0) const;
+  // Every request sent to the controller or its driver (device opens not counted).
+  std::uint64_t Requests(int port = 0) const;
+  void ResetCounters(int port = 0);
+};
+
+// Counter keys of the commands the tests look at.
+constexpr std::uint32_t ScsiKey(std::uint8_t opcode, std::int16_t action = -1) {
+  return emu::CounterKey(emu::CounterKind::kScsi, opcode, action);
+}
+constexpr std::uint32_t IoaKey(std::uint8_t opcode, std::int16_t action = -1) {
+  return emu::CounterKey(emu::CounterKind::kIoa, opcode, action);
+}
+constexpr std::uint32_t DriverKey(std::uint8_t opcode) {
+  return emu::CounterKey(emu::CounterKind::kDriverQuery, opcode);
+}
+
+// A fault rule answering the matching requests with the adapter status `ioasc`.
+emu::FaultRule StatusFault(emu::FaultRequest request, int opcode, int serviceAction,
+                           std::uint32_t ioasc);
+
+// A fault rule making the driver refuse its query `opcode` with the system error `error`.
+emu::FaultRule DriverFault(std::uint8_t opcode, std::uint32_t error);
+
+// The offset of the first byte in which two records differ, or -1 when they are equal.
+template <class T>
+std::ptrdiff_t FirstDifference(const T& a, const T& b) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    if (pa[i] != pb[i]) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+// The 64-bit value and the property number of a setting event's 40-byte detail.
+std::uint32_t DetailWord(const kad::AenEventRecord& event, std::size_t index);
+std::uint64_t DetailValue(const kad::AenEventRecord& event);
+
+}  // namespace kadlib_controller_test
