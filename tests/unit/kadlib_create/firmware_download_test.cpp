@@ -101,7 +101,7 @@ TEST_P(ControllerPiecesTest, PiecesGoAtTheirOffsetsAfterTestUnitReady) {
   ASSERT_NE(lastBlock, lines.rend());
   EXPECT_EQ(*lastBlock, "CDB[" + CdbHex({}) + "]");
 
-  const emu::FirmwareDownload& download = State(0).controller.download;
+  const emu::FirmwareDownload download = State(0).controller.download;
   EXPECT_EQ(download.received, c.size);
   EXPECT_EQ(download.pieces, c.pieces.size());
   if (c.size != 0) {
