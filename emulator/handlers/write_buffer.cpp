@@ -70,7 +70,8 @@ Ioasc HandleWriteBuffer(Context& ctx) {
     return kInvalidRequest;  // a piece out of order: the image cannot be assembled
   }
   Assemble(download, ctx.Parameters(length));
-  if (const std::string version = CompletedVersion(download); !version.empty()) {
+  const std::string version = CompletedVersion(download);
+  if (!version.empty()) {
     ++download.installed;
     if (ctx.target.kind == TargetKind::kDisk) {
       ctx.target.disk->revision = version;
@@ -78,7 +79,12 @@ Ioasc HandleWriteBuffer(Context& ctx) {
       ctx.state.controller.firmware_version = version;
     }
   }
-  ctx.changed = true;
+  // A 16 MiB image comes in 4096 pieces: writing the state file for each would cost more than
+  // the download itself. The pieces in between are assembled in the port's state in memory, which
+  // reaches the state file with the next change or when the device is closed; only a new image
+  // and a completed one are changes of their own. (Should another process write the state file
+  // meanwhile, the progress kept in memory is lost and the next piece is refused as out of order.)
+  ctx.changed = offset == 0 || !version.empty();
   return kGood;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "emulator/derive.h"
+#include "emulator/paths.h"
+#include "emulator/port_state.h"
 #include "emulator/registry.h"
 #include "emulator/scenario/scenario.h"
 #include "tests/support/event_sink.h"
@@ -101,7 +103,13 @@ TEST_P(ControllerPiecesTest, PiecesGoAtTheirOffsetsAfterTestUnitReady) {
   ASSERT_NE(lastBlock, lines.rend());
   EXPECT_EQ(*lastBlock, "CDB[" + CdbHex({}) + "]");
 
-  const emu::FirmwareDownload download = State(0).controller.download;
+  // As the state file holds it once the device is closed, not only in this process's view.
+  emu::State inFile;
+  ASSERT_EQ(emu::PortState::FromFile(emu::StateFilePath(home_.path(), 0),
+                                     emu::LockFilePath(home_.path(), 0))
+                ->Snapshot(&inFile),
+            0u);
+  const emu::FirmwareDownload download = inFile.controller.download;
   EXPECT_EQ(download.received, c.size);
   EXPECT_EQ(download.pieces, c.pieces.size());
   if (c.size != 0) {
