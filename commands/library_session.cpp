@@ -58,5 +58,8 @@ StatusCode open_library_session() {
 
 StatusCode close_library_session() {
   call_library(kad::kApiTerminate, nullptr, nullptr);
+  // Closing the library closes the log facility this process shares with it; the front end's own
+  // log is opened again for the rest of the run (the printers and the return code still log).
+  LogInit("Dravo", nullptr);
   return fe::kSuccess;
 }

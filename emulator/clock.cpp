@@ -6,6 +6,8 @@ namespace emu {
 
 void AdvanceClock(State& state, std::uint64_t ticks) {
   state.clock += ticks;
+  // Stopped tasks stay where they were, still listed as in progress.
+  if (state.controller.tasks_disabled) return;
   for (Task& task : state.tasks) {
     if (task.status != TaskStatus::kInProgress) continue;
     const std::uint64_t elapsed = std::min<std::uint64_t>(task.elapsed + ticks, task.duration);

@@ -53,6 +53,8 @@ constexpr Command kCommands[] = {
      "CHANGE CACHE PARAMETERS"},
     {0xD2, 0x15, kViaIoa, kToController, DataFlow::kAny, HandleCacheModeOrDiskState,
      "QUERY CACHE MODE / SET DISK STATE"},
+    {0xD2, 0x16, kViaIoa, kToController, DataFlow::kNone, HandleStopAllBackgroundTasks,
+     "STOP ALL BACKGROUND TASKS"},
     {0xD2, 0x17, kViaIoa, kToVolume, DataFlow::kIn, HandleQueryBadBlocks, "QUERY BAD BLOCKS"},
     {0xD2, 0x18, kViaIoa, kToController, DataFlow::kIn, HandleBatteryInformation,
      "BATTERY INFORMATION"},

@@ -227,6 +227,7 @@ struct Controller {
   std::uint64_t timestamp_ms = 0;     // controller time when set ...
   std::uint64_t timestamp_clock = 0;  // ... at this clock tick (a tick is one second)
   bool all_devices_supported = false;
+  bool tasks_disabled = false;  // background tasks stopped until the controller is reset
   Battery battery;
   FirmwareDownload download;        // the controller's own microcode
   std::uint32_t new_volume_delay = 0;  // seconds a new volume takes to show in the config table
@@ -263,6 +264,7 @@ struct Controller {
     v("timestamp_ms", s.timestamp_ms);
     v("timestamp_clock", s.timestamp_clock);
     v("all_devices_supported", s.all_devices_supported);
+    v("tasks_disabled", s.tasks_disabled);
     v("battery", s.battery);
     v("download", s.download);
     v("new_volume_delay", s.new_volume_delay);

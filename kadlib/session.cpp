@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "emulator/device_backend.h"
+#include "kadlib/controller/library_version.h"
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
 #include "kadlib/trace.h"
@@ -80,8 +81,8 @@ StatusCode KadInit(void* in, void* /*out*/) {
   LogInit("KadLib", input->clientName);
   LogTrace("--- Initailizing KadLib ---");
   LogMessage(4, "<version>   : %d.%d.%d.%d", 1, 20, 0, 0);
-  LogMessage(4, "<Build Date>: %s", "May  7 2010");
-  LogMessage(4, "<KadLib Name>: %s", "Raid Management Library");
+  LogMessage(4, "<Build Date>: %s", kLibraryBuildDate);
+  LogMessage(4, "<KadLib Name>: %s", kLibraryName);
 
   // Only one opener at a time: a racing second KadInit finds the library open.
   bool expected = false;

@@ -35,6 +35,8 @@ Ioasc HandleResourceSlotInfo(Context& ctx);
 // the disk state change (without).
 Ioasc HandleChangeCacheParameters(Context& ctx);
 Ioasc HandleCacheModeOrDiskState(Context& ctx);
+// background_tasks.cpp
+Ioasc HandleStopAllBackgroundTasks(Context& ctx);
 // battery.cpp
 Ioasc HandleBatteryInformation(Context& ctx);
 // bad_blocks.cpp

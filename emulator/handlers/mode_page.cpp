@@ -3,7 +3,8 @@
 // The page: code and length, two reserved bytes, then terms of an id byte, a length byte and
 // that many bytes: term 1 (spin-up) and term 3 (persistent RAID parameters, with the boot volume).
 // The 10-byte forms carry their mode data length (header bytes 0-1) little-endian, as the
-// controller's own structures do; the block descriptor length is always 0.
+// controller's own structures do, in MODE SENSE and in MODE SELECT alike; the block descriptor
+// length is always 0.
 #include <algorithm>
 #include <iterator>
 
@@ -101,6 +102,11 @@ Ioasc Select(Context& ctx, std::size_t length, std::size_t header) {
   if (list.size() < length || length < header) return kInvalidParameterList;
   const bool descriptors = header == kHeader6 ? list[3] != 0 : (list[6] | list[7]) != 0;
   if (descriptors) return kInvalidParameterList;
+  // The mode data length may be left 0; given, it must count the bytes after its own field, in
+  // the byte order the controller answers MODE SENSE with.
+  const std::size_t stated = header == kHeader6 ? list[0] : GetLe16(list, 0);
+  const std::size_t own = header == kHeader6 ? 1 : 2;
+  if (stated != 0 && stated != length - own) return kInvalidParameterList;
   ModeSettings settings = ctx.state.controller.settings;
   std::size_t at = header;
   while (at < list.size()) {

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "emulator/byte_order.h"
-#include "emulator/config_views.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
 #include "kadlib/devices/array_config_records.h"
@@ -34,8 +33,7 @@ bool IsLostMember(const State& state, std::uint32_t handle) {
 
 Ioasc HandleRebuildDeviceData(Context& ctx) {
   std::vector<MarkedRecord> marks;
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
-  if (read != kGood) return read;
+  if (const Ioasc read = ReadChangeMarks(ctx, &marks); read != kGood) return read;
   if (marks.size() != 1 || marks[0].type != kad::kRecordDevice) return kInvalidParameterList;
   Disk* disk = FindDisk(ctx.state, marks[0].handle);
   if (disk == nullptr) return kInvalidParameterList;

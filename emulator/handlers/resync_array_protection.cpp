@@ -3,9 +3,8 @@
 // task running); each gets a resync task, which the emulator's clock runs to its end.
 #include <vector>
 
-#include "emulator/byte_order.h"
-#include "emulator/config_views.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
 #include "kadlib/devices/array_config_records.h"
@@ -27,9 +26,7 @@ Ioasc CheckResync(const State& state, const MarkedRecord& mark) {
 
 Ioasc HandleResyncArrayProtection(Context& ctx) {
   std::vector<MarkedRecord> marks;
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
-  if (read != kGood) return read;
-  if (marks.empty()) return kInvalidParameterList;
+  if (const Ioasc read = ReadChangeMarks(ctx, &marks); read != kGood) return read;
   for (const MarkedRecord& mark : marks) {
     if (const Ioasc checked = CheckResync(ctx.state, mark); checked != kGood) return checked;
   }

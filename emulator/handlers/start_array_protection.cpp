@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "emulator/byte_order.h"
-#include "emulator/config_views.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/state_check.h"
 #include "kadlib/devices/array_config_records.h"
@@ -136,9 +135,7 @@ Ioasc HandleStartArrayProtection(Context& ctx) {
   const std::uint8_t action = ctx.cdb()[1];
   if (action != kCreateArray && action != kConfigureSpares) return kInvalidRequest;
   std::vector<MarkedRecord> marks;
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
-  if (read != kGood) return read;
-  if (marks.empty()) return kInvalidParameterList;
+  if (const Ioasc read = ReadChangeMarks(ctx, &marks); read != kGood) return read;
   return action == kCreateArray ? CreateArray(ctx, marks) : ConfigureSpares(ctx, marks);
 }
 

@@ -60,15 +60,21 @@ std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volum
   return info.orderId & kVdIdMask;
 }
 
-Page25Settings ReadPage25Settings(std::uint8_t ctlrId, const Page25Terms& terms) {
+Page25Settings DecodePage25Terms(const Page25Terms& terms) {
   const std::uint8_t* raid = terms.raidParameters;
   Page25Settings settings{};
   settings.rebuildMode = raid[kRebuildModeByte] == 0 ? 1 : 0;
   settings.spinUpDelay = terms.spinUp[kSpinUpDelayByte];
   settings.spinUpDriveCount = terms.spinUp[kSpinUpDriveCountByte];
+  settings.bootVdId = 255;
   settings.optionRom = (raid[kOptionRomByte] & kOptionRomDisabled) == 0 ? 1 : 0;
   settings.optionRomUserInput = (raid[kOptionRomByte] & kOptionRomUserInput) != 0 ? 1 : 0;
-  settings.bootVdId = BootVdIdFromVolumeId(ctlrId, raid + kBootVolumeByte);
+  return settings;
+}
+
+Page25Settings ReadPage25Settings(std::uint8_t ctlrId, const Page25Terms& terms) {
+  Page25Settings settings = DecodePage25Terms(terms);
+  settings.bootVdId = BootVdIdFromVolumeId(ctlrId, terms.raidParameters + kBootVolumeByte);
   return settings;
 }
 
@@ -92,13 +98,7 @@ StatusCode KadFillModePage25Terms(std::uint8_t ctlrId, ContrProps* props) {
   Page25Terms terms;
   const StatusCode status = SenseModePage25(ctlrId, data.span(), &terms);
   if (status != kStatusSuccess) return status;
-  const Page25Settings settings = ReadPage25Settings(ctlrId, terms);
-  props->rebuildMode = settings.rebuildMode;
-  props->spinUpDelay = settings.spinUpDelay;
-  props->spinUpDriveCount = settings.spinUpDriveCount;
-  props->bootVdId = settings.bootVdId;
-  props->optionRom = settings.optionRom;
-  props->optionRomUserInput = settings.optionRomUserInput;
+  CopyPage25Settings(ReadPage25Settings(ctlrId, terms), props);
   return kStatusSuccess;
 }
 

@@ -46,8 +46,21 @@ struct Page25Settings {
   std::uint32_t optionRomUserInput;  // 1 enabled
 };
 
+// Decodes the terms without the boot volume (bootVdId 255).
+Page25Settings DecodePage25Terms(const Page25Terms& terms);
 // Decodes the terms; the boot volume is looked up in the configuration table.
 Page25Settings ReadPage25Settings(std::uint8_t ctlrId, const Page25Terms& terms);
+
+// The settings into the fields of the same names of an API record (ContrProps, ContrDefaults).
+template <class Record>
+void CopyPage25Settings(const Page25Settings& settings, Record* record) {
+  record->rebuildMode = settings.rebuildMode;
+  record->spinUpDelay = settings.spinUpDelay;
+  record->spinUpDriveCount = settings.spinUpDriveCount;
+  record->bootVdId = settings.bootVdId;
+  record->optionRom = settings.optionRom;
+  record->optionRomUserInput = settings.optionRomUserInput;
+}
 
 // The virtual disk id (low 7 bits of the order id) of the volume with this 16-byte identifier, or
 // 255 when no volume has it.

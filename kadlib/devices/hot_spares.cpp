@@ -8,6 +8,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -141,12 +142,9 @@ StatusCode RemoveSpares(std::uint8_t ctlrId, const HotSpareRequest& request, boo
 
 StatusCode KadCreateHotSpare(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  const HotSpareRequest* request = CheckedRequest(in);
-  if (request == nullptr) return kStatusInvalidInput;
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  return CreateSpares(request->ctlrId, *request);
+  return InControllerFrame<HotSpareRequest>(CheckedRequest(in), [](const HotSpareRequest& request) {
+    return CreateSpares(request.ctlrId, request);
+  });
 }
 
 StatusCode KadDeleteHotSpare(void* in, void* /*out*/) {

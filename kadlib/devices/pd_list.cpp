@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/listed_disk.h"
 #include "kadlib/trace.h"
-#include "kadlib/transport/transport.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -46,18 +45,15 @@ void AppendDisks(std::uint8_t ctlrId, ArrayConfigData& data, Listing listing, Pd
 }
 
 StatusCode ListDisks(void* in, void* out, Listing listing) {
-  if (in == nullptr || out == nullptr) return kStatusInvalidInput;
-  const std::uint8_t ctlrId = static_cast<const CtlrIdRequest*>(in)->ctlrId;
+  if (out == nullptr) return kStatusInvalidInput;
   auto* list = static_cast<PdList*>(out);
   std::memset(list, 0, sizeof(*list));
-  ControllerAccess access;
-  StatusCode status = access.Begin(ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  std::unique_ptr<ArrayConfigData> data;
-  status = ReadArrayConfig(ctlrId, kReadTexts, &data);
-  if (status != kStatusSuccess) return status;
-  AppendDisks(ctlrId, *data, listing, list);
-  return kStatusSuccess;
+  return InControllerFrame<CtlrIdRequest>(in, [&](const CtlrIdRequest& request) {
+    std::unique_ptr<ArrayConfigData> data;
+    const StatusCode status = ReadArrayConfig(request.ctlrId, kReadTexts, &data);
+    if (status == kStatusSuccess) AppendDisks(request.ctlrId, *data, listing, list);
+    return status;
+  });
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Rebuilding onto a disk (index 21): the disk's device record must be a rebuild candidate; it is
 // marked and the array configuration goes back with Rebuild Device Data.
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -41,12 +41,9 @@ StatusCode RebuildOnto(std::uint8_t ctlrId, std::uint32_t compositePdId) {
 
 StatusCode KadRebuildVdisk(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const DeviceIdRequest*>(in);
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  return RebuildOnto(request->ctlrId, request->deviceId);
+  return InControllerFrame<DeviceIdRequest>(in, [](const DeviceIdRequest& request) {
+    return RebuildOnto(request.ctlrId, request.deviceId);
+  });
 }
 
 }  // namespace kad

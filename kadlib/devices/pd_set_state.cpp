@@ -2,7 +2,7 @@
 // in byte 2. What the two states mean is the controller's (the emulator takes 0 as online and 1
 // as offline); the library passes the value through.
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/global_config.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/byte_order.h"
@@ -33,12 +33,8 @@ StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
 
 StatusCode KadSetPdiskState(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const PdStateRequest*>(in);
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  return SetDiskState(request->ctlrId, *request);
+  return InControllerFrame<PdStateRequest>(
+      in, [](const PdStateRequest& request) { return SetDiskState(request.ctlrId, request); });
 }
 
 }  // namespace kad

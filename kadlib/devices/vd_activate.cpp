@@ -2,7 +2,7 @@
 // set-order-id flag; a deactivated (partially configured) VD keeps its id with bit 7 set. The boot
 // volume and a volume holding partitions cannot be deactivated.
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/trace.h"
@@ -50,12 +50,8 @@ StatusCode Activate(std::uint8_t ctlrId, const VdActivateRequest& request) {
 
 StatusCode KadActivateVdisk(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const VdActivateRequest*>(in);
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  return Activate(request->ctlrId, *request);
+  return InControllerFrame<VdActivateRequest>(
+      in, [](const VdActivateRequest& request) { return Activate(request.ctlrId, request); });
 }
 
 }  // namespace kad

@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_info.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/configuration.h"
-#include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
 
@@ -125,14 +124,11 @@ StatusCode GetAllVdProps(std::uint8_t ctlrId, AllVdProps* all) {
 
 StatusCode KadGetAllVdiskProps(void* in, void* out) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr || out == nullptr) return kStatusInvalidInput;
-  const std::uint8_t ctlrId = static_cast<const CtlrIdRequest*>(in)->ctlrId;
+  if (out == nullptr) return kStatusInvalidInput;
   auto* all = static_cast<AllVdProps*>(out);
   std::memset(all, 0, sizeof(*all));
-  ControllerAccess access;
-  const StatusCode status = access.Begin(ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  return GetAllVdProps(ctlrId, all);
+  return InControllerFrame<CtlrIdRequest>(
+      in, [all](const CtlrIdRequest& request) { return GetAllVdProps(request.ctlrId, all); });
 }
 
 }  // namespace kad

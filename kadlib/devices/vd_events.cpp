@@ -10,8 +10,6 @@
 namespace kad {
 namespace {
 
-inline constexpr std::uint32_t kEventVirtualDiskChanged = 9;
-inline constexpr std::uint32_t kEventDeviceVirtualDisk = 1;
 inline constexpr std::uint32_t kSeveritySuccess = 2;
 
 // First words of the detail block.

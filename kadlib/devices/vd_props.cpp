@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/configuration.h"
-#include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
 
@@ -82,12 +81,11 @@ StatusCode KadGetVdiskProps(void* in, void* out) {
     LogMessage(2, "ERROR : Failed to allocate memory for Driver Statistics");
     return kStatusRequestFailed;
   }
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
   auto* props = static_cast<VdProps*>(out);
   std::memset(props, 0, sizeof(*props));
-  return GetVdProps(request->ctlrId, request->deviceId, statistics.get(), props);
+  return InControllerFrame<DeviceIdRequest>(request, [&](const DeviceIdRequest& r) {
+    return GetVdProps(r.ctlrId, r.deviceId, statistics.get(), props);
+  });
 }
 
 }  // namespace kad

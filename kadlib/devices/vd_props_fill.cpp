@@ -62,7 +62,7 @@ void FillVdVolumeDetails(std::uint8_t ctlrId, VdProps* props) {
 }
 
 void FinishVdProps(const DriverStatistics* statistics, std::uint16_t bootArrayId, VdProps* props) {
-  if (statistics != nullptr && props->vdId < kMaxVirtualDisks) {
+  if (statistics != nullptr && props->vdId < kDriverStatisticsElements) {
     props->driverStatFirst = statistics->first[props->vdId];
     props->driverStatSecond = statistics->second[props->vdId];
   }

@@ -8,7 +8,7 @@
 #include "kadlib/devices/array_config_records.h"
 #include "kadlib/kadlib.h"
 #include "kadlib/transport/config_table.h"
-#include "kadlib/controller/driver_statistics.h"
+#include "kadlib/transport/driver_statistics.h"
 
 namespace kad {
 

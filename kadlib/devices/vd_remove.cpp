@@ -1,7 +1,7 @@
 // Deleting a virtual disk (index 19): its volume set by VD id, then the deletion with its
 // protections (boot volume, partitions).
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/configuration.h"
@@ -39,13 +39,9 @@ StatusCode DeleteVd(std::uint8_t ctlrId, std::uint32_t vdId) {
 
 StatusCode KadDeleteVdisk(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const DeviceIdRequest*>(in);
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (access.openFailed()) LogMessage(1, "FATAL_ERROR : Failed to open Controller Handle.");
-  if (status != kStatusSuccess) return status;
-  return DeleteVd(request->ctlrId, request->deviceId);
+  return InControllerFrame<DeviceIdRequest>(
+      in, [](const DeviceIdRequest& request) { return DeleteVd(request.ctlrId, request.deviceId); },
+      "FATAL_ERROR : Failed to open Controller Handle.");
 }
 
 }  // namespace kad

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/command_set.h"
-#include "kadlib/transport/transport.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -45,13 +44,10 @@ StatusCode Rename(std::uint8_t ctlrId, const VdSetRequest& request, std::uint16_
 StatusCode KadSetVdiskProps(void* in, void* out) {
   const FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const VdSetRequest*>(in);
   std::uint16_t changedMask = 0;
-  std::memcpy(out, &changedMask, sizeof(changedMask));
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  status = Rename(request->ctlrId, *request, &changedMask);
+  const StatusCode status = InControllerFrame<VdSetRequest>(in, [&](const VdSetRequest& request) {
+    return Rename(request.ctlrId, request, &changedMask);
+  });
   std::memcpy(out, &changedMask, sizeof(changedMask));
   return status;
 }

@@ -1,9 +1,9 @@
 // Resynchronising a virtual disk (index 20): its array record must be a resync candidate; it is
 // marked and the array configuration goes back with Resync Array Protection.
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
+#include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/trace.h"
 #include "kadlib/transport/configuration.h"
@@ -63,13 +63,9 @@ StatusCode Resync(std::uint8_t ctlrId, std::uint32_t vdId) {
 
 StatusCode KadResyncVdisk(void* in, void* /*out*/) {
   const FunctionTrace trace(__func__);
-  if (in == nullptr) return kStatusInvalidInput;
-  const auto* request = static_cast<const DeviceIdRequest*>(in);
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (access.openFailed()) LogMessage(1, "FATAL_ERROR: Failed to open Controller Handle.");
-  if (status != kStatusSuccess) return status;
-  return Resync(request->ctlrId, request->deviceId);
+  return InControllerFrame<DeviceIdRequest>(
+      in, [](const DeviceIdRequest& request) { return Resync(request.ctlrId, request.deviceId); },
+      "FATAL_ERROR: Failed to open Controller Handle.");
 }
 
 }  // namespace kad

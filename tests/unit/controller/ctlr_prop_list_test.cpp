@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ std::ostream& operator<<(std::ostream& out, const Item& item) {
   return out << static_cast<int>(item.id) << "/" << static_cast<int>(item.group) << "=" << item.value;
 }
 
+// A numeric item as the comparisons write it: "#" and the decimal value. (Built with snprintf:
+// GCC 12 at -O3 reports a false -Wrestrict overlap for "#" + std::to_string.)
+std::string number_text(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%u", value);
+  return text;
+}
+
 std::vector<Item> items_of(const CtlrBatProps& props, std::uint16_t controllerId = 0) {
   ResultRecord& record = gResultRecords[0];
   begin_result_record(record, kFormatProperties, kObjectController, controllerId);
@@ -31,7 +40,7 @@ std::vector<Item> items_of(const CtlrBatProps& props, std::uint16_t controllerId
     const ResultItem& item = record.items[i];
     items.push_back({item.propertyId, item.groupCode,
                      item.valueKind == kValueText ? std::string(item_text(item))
-                                                  : "#" + std::to_string(item_number(item))});
+                                                  : number_text(item_number(item))});
   }
   return items;
 }
@@ -167,7 +176,7 @@ TEST(FillCtlrPropList, PortAddressesFollowThePortCount) {
     const std::vector<Item> items = items_of(props);
     const std::size_t addresses = ports < 8 ? ports : 8;
     EXPECT_EQ(items.size(), 46 + addresses) << static_cast<int>(ports);
-    EXPECT_EQ(value_of(items, 86), "#" + std::to_string(ports));
+    EXPECT_EQ(value_of(items, 86), number_text(ports));
     std::vector<std::uint8_t> portIds;
     for (const Item& item : items) {
       if (item.id >= 245 && item.id <= 252) portIds.push_back(item.id);

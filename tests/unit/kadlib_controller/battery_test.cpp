@@ -54,7 +54,7 @@ TEST_F(BatteryTest, EveryFieldFromTheBatteryAnswer) {
   EXPECT_EQ(p.maxTemperature, 60);
   EXPECT_EQ(p.temperature, 31);
   EXPECT_EQ(p.reserved90[0] | p.reserved90[1] | p.reserved107, 0);
-  EXPECT_EQ(Count(IoaKey(0xD2, 0x18)), 1u);
+  EXPECT_EQ(Count(0, IoaKey(0xD2, 0x18)), 1u);
   EXPECT_EQ(Requests(), 1u);
 }
 
@@ -62,7 +62,7 @@ TEST_F(BatteryTest, BatteryTypeCodes) {
   const std::pair<std::uint8_t, std::uint32_t> cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 1}, {7, 2}};
   Open("default");
   for (const auto& [code, type] : cases) {
-    Modify([code = code](emu::State& s) { s.controller.battery.type = code; });
+    Modify(0, [code = code](emu::State& s) { s.controller.battery.type = code; });
     kad::BatteryProps p;
     ASSERT_EQ(GetBattery(&p), kad::kStatusSuccess);
     EXPECT_EQ(p.batteryType, type) << "code " << int{code};
@@ -79,7 +79,7 @@ TEST_F(BatteryTest, NoBatteryReadsAsZeros) {
 
 TEST_F(BatteryTest, RefusedRequestLeavesTheRecordZero) {
   Open("default");
-  AddFault(StatusFault(emu::FaultRequest::kIoa, 0xD2, 0x18, emu::kInvalidRequest));
+  AddFault(0, CommandFault(emu::FaultRequest::kIoa, 0xD2, 0x18, emu::kInvalidRequest));
   kad::BatteryProps p;
   EXPECT_EQ(GetBattery(&p), emu::kInvalidRequest);
   const kad::BatteryProps zero{};

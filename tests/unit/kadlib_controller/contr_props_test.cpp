@@ -131,14 +131,14 @@ TEST_F(ContrPropsTest, SettingsFromModePage25) {
 TEST_F(ContrPropsTest, PagesTheControllerDoesNotListAreNotAskedFor) {
   Open("default", [](emu::State& s) { s.controller.vpd_pages = {0x00, 0x03, 0x88, 0xD0}; });
   // Would refuse an inquiry for page 0xC4 if one were sent.
-  emu::FaultRule c4 = StatusFault(emu::FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest);
+  emu::FaultRule c4 = CommandFault(emu::FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest);
   c4.page = 0xC4;
-  AddFault(c4);
+  AddFault(0, c4);
   kad::ContrProps p;
   ASSERT_EQ(GetProps(&p), kad::kStatusSuccess);
   EXPECT_EQ(p.cacheMemoryMB, 0u);
   EXPECT_EQ(p.vpdC4Word8, 0u);
-  EXPECT_EQ(State().faults[0].seen, 0u);
+  EXPECT_EQ(State(0).faults[0].seen, 0u);
   EXPECT_EQ(std::string(p.firmwareVersion, 4), "2.11");
   EXPECT_TRUE(Logged("ERROR : Page is not Supported"));
 }
@@ -173,7 +173,7 @@ TEST_F(ContrPropsTest, CountsLeaveOutDisksWithoutASlotAndInactiveArrays) {
   EXPECT_EQ(p.vdCount, 0) << "array 64 has no volume";
   EXPECT_EQ(p.bootVdId, 255);
 
-  Modify([](emu::State& s) { s.enclosure.present = false; });
+  Modify(0, [](emu::State& s) { s.enclosure.present = false; });
   ASSERT_EQ(GetProps(&p), kad::kStatusSuccess);
   EXPECT_EQ(p.enclosureCount, 0);
   EXPECT_EQ(p.pdCount, 0) << "no disk maps to a CompositePdId without the enclosure";
@@ -194,37 +194,37 @@ emu::FaultRule OnPage(emu::FaultRule rule, int page) {
 
 TEST_F(ContrPropsTest, FailingStepsOnlyLog) {
   using emu::FaultRequest;
-  const emu::FaultRule recovered =
-      OnPage(StatusFault(FaultRequest::kScsi, 0x3C, -1, 0x01180000), 0x0E);
+  emu::FaultRule recovered = OnPage(CommandFault(FaultRequest::kScsi, 0x3C, -1, 0x01180000), 0x0E);
+  recovered.kind = emu::FaultKind::kStatusWithData;
   const FailingStep steps[] = {
-      {"standard inquiry", OnPage(StatusFault(FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest), 0),
+      {"standard inquiry", OnPage(CommandFault(FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest), 0),
        "Inquiry failure returned 86245376",
        [](const kad::ContrProps& p) { return p.serialNumber[0] == 0 && p.vendorId[0] == 0; }},
       {"BIOS image read, recovered status", recovered, "read Buffer in Get BIOS version failed",
        [](const kad::ContrProps& p) { return p.biosVersion[0] == 0 && p.uefiVersion[0] == '2'; }},
       {"UEFI image read",
-       OnPage(StatusFault(FaultRequest::kScsi, 0x3C, -1, emu::kInvalidRequest), 0x01),
+       OnPage(CommandFault(FaultRequest::kScsi, 0x3C, -1, emu::kInvalidRequest), 0x01),
        "read Buffer in Get UEFI version failed",
        [](const kad::ContrProps& p) { return p.uefiVersion[0] == 0 && p.biosVersion[0] == 3; }},
-      {"cache mode", StatusFault(FaultRequest::kIoa, 0xD2, 0x15, emu::kInvalidRequest),
+      {"cache mode", CommandFault(FaultRequest::kIoa, 0xD2, 0x15, emu::kInvalidRequest),
        "ERROR : Failed to query Controller cache Param.",
        [](const kad::ContrProps& p) { return p.cacheMode == 0; }},
-      {"config table", StatusFault(FaultRequest::kIoa, 0xC5, -1, emu::kInvalidRequest),
+      {"config table", CommandFault(FaultRequest::kIoa, 0xC5, -1, emu::kInvalidRequest),
        "ERROR : Failed to query Config Table in get Controller properties",
        [](const kad::ContrProps& p) { return p.enclosureCount == 0 && p.pdCount == 0; }},
-      {"mode sense", StatusFault(FaultRequest::kScsi, 0x1A, -1, emu::kInvalidRequest),
+      {"mode sense", CommandFault(FaultRequest::kScsi, 0x1A, -1, emu::kInvalidRequest),
        "--- Mode Sense failed",
        [](const kad::ContrProps& p) { return p.rebuildMode == 0 && p.spinUpDelay == 0 && p.optionRom == 0; }},
       {"adapter id", DriverFault(kad::kQueryAdapterId, 31), "ZTV_WIN_DRIVER_IOCTL: Error in DeviceIoControl : 31",
        [](const kad::ContrProps& p) { return p.adapterId == 0 && p.adapterIdLow == 0 && p.pciVendorId != 0; }},
-      {"time stamp", StatusFault(FaultRequest::kScsi, 0xA3, 0x0F, emu::kInvalidRequest),
+      {"time stamp", CommandFault(FaultRequest::kScsi, 0xA3, 0x0F, emu::kInvalidRequest),
        " Controller Time Stamp query Failed",
        [](const kad::ContrProps& p) { return p.controllerTime[5] == 0 && p.devicePath[0] == '\\'; }},
   };
   for (const FailingStep& step : steps) {
     SCOPED_TRACE(step.name);
     Open("default", [](emu::State& s) { s.controller.timestamp_ms = 0xFF; });
-    AddFault(step.fault);
+    AddFault(0, step.fault);
     kad::ContrProps p;
     EXPECT_EQ(GetProps(&p), kad::kStatusSuccess);
     EXPECT_TRUE(step.fieldsZero(p));
@@ -238,7 +238,7 @@ TEST_F(ContrPropsTest, FailingStepsOnlyLog) {
 
 TEST_F(ContrPropsTest, FailedArrayConfigurationEndsTheCall) {
   Open("default");
-  AddFault(StatusFault(emu::FaultRequest::kIoa, 0xF0, -1, emu::kInvalidRequest));
+  AddFault(0, CommandFault(emu::FaultRequest::kIoa, 0xF0, -1, emu::kInvalidRequest));
   kad::ContrProps p;
   EXPECT_EQ(GetProps(&p), emu::kInvalidRequest);
   EXPECT_TRUE(Logged("eRetVal Non zero "));
@@ -246,7 +246,7 @@ TEST_F(ContrPropsTest, FailedArrayConfigurationEndsTheCall) {
   EXPECT_EQ(p.rebuildMode, 0u) << "nothing after it";
   EXPECT_EQ(p.adapterId, 0u);
   EXPECT_EQ(p.devicePath[0], '\0');
-  EXPECT_EQ(Count(ScsiKey(0x1A)), 0u);
+  EXPECT_EQ(Count(0, ScsiKey(0x1A)), 0u);
 }
 
 TEST_F(ContrPropsTest, Refusals) {

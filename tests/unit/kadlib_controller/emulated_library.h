@@ -2,35 +2,28 @@
 // on an installation whose emulated controller comes from a scenario (fresh for every test).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "emulator/counters.h"
 #include "emulator/state.h"
 #include "kadlib/kadlib.h"
-#include "tests/unit/kadlib/library_fixture.h"
+#include "tests/unit/kadlib/emulated_fixture.h"
 
 namespace kadlib_controller_test {
 
 using StateEdit = std::function<void(emu::State&)>;
 
-class EmulatedLibrary : public kadlib_test::LibraryFixture {
+class EmulatedLibrary : public kadlib_test::EmulatedFixture {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Installs `scenario` with `edit` applied to its first controller, then opens the library.
+  // Installs `scenario` with `edit` applied to port 0, opens the library and clears the
+  // request counters.
   void Open(const std::string& scenario, const StateEdit& edit = nullptr);
 
-  emu::State State(int port = 0) const;
-  void Modify(const StateEdit& edit, int port = 0);
-  void AddFault(const emu::FaultRule& rule, int port = 0);
-
-  // Requests counted under `key` since the last ResetCounters.
-  std::uint64_t Count(std::uint32_t key, int port = 0) const;
-  // Every request sent to the controller or its driver (device opens not counted).
+  // Every request sent to controller `port` or its driver since the last reset (device opens
+  // not counted).
   std::uint64_t Requests(int port = 0) const;
   void ResetCounters(int port = 0);
 };
@@ -46,10 +39,9 @@ constexpr std::uint32_t DriverKey(std::uint8_t opcode) {
   return emu::CounterKey(emu::CounterKind::kDriverQuery, opcode);
 }
 
-// A fault rule answering the matching requests with the adapter status `ioasc`.
-emu::FaultRule StatusFault(emu::FaultRequest request, int opcode, int serviceAction,
-                           std::uint32_t ioasc);
-
+// A fault rule answering every matching request with the adapter status `ioasc`.
+emu::FaultRule CommandFault(emu::FaultRequest request, int opcode, int serviceAction,
+                            std::uint32_t ioasc);
 // A fault rule making the driver refuse its query `opcode` with the system error `error`.
 emu::FaultRule DriverFault(std::uint8_t opcode, std::uint32_t error);
 
@@ -64,7 +56,7 @@ std::ptrdiff_t FirstDifference(const T& a, const T& b) {
   return -1;
 }
 
-// The 64-bit value and the property number of a setting event's 40-byte detail.
+// The 32-bit word `index` and the 64-bit value at byte 8 of an event's 40-byte detail.
 std::uint32_t DetailWord(const kad::AenEventRecord& event, std::size_t index);
 std::uint64_t DetailValue(const kad::AenEventRecord& event);
 

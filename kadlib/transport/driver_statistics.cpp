@@ -1,0 +1,48 @@
+#include "kadlib/transport/driver_statistics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kadlib/global_config.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/transport.h"
+#include "kadlib/zeroed_buffer.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+// The answer: a u32 count, then 12-byte entries of three u32.
+inline constexpr std::size_t kEntriesOffset = 4;
+inline constexpr std::size_t kEntrySize = 12;
+
+}  // namespace
+
+StatusCode KadGetDriverStatistics(std::uint8_t ctlrId, DriverStatistics* statistics) {
+  const FunctionTrace trace(__func__);
+  if (statistics == nullptr) return kStatusInvalidInput;
+  ZeroedBuffer answer(DriverQueryDataSize(kQueryStatistics));
+  if (!answer.ok()) {
+    LogMessage(2, "ERROR: failed to allocate memory for get driver stats");
+    return kStatusRequestFailed;
+  }
+  std::memset(statistics, 0, sizeof(*statistics));
+  const Cdb cdb{kQueryStatistics};
+  const StatusCode result = ztv_query_driver(ctlrId, ControllerDevice(ctlrId), cdb, answer.span());
+  if (result != kStatusSuccess) {
+    LogMessage(2, "--- ioctl call failed in KadGetDriverStatistics");
+    return result;
+  }
+  const std::size_t room = (answer.size() - kEntriesOffset) / kEntrySize;
+  const std::size_t count =
+      std::min({std::size_t{LoadLe32(answer.data())}, kDriverStatisticsElements, room});
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* entry = answer.data() + kEntriesOffset + kEntrySize * i;
+    statistics->first[i] = LoadLe32(entry + 4);
+    statistics->second[i] = LoadLe32(entry + 8);
+  }
+  return kStatusSuccess;
+}
+
+}  // namespace kad
