@@ -129,7 +129,9 @@ Bytes BuildConfigTable(const State& state) {
     if (d.hot_spare) e[6] |= 0x20;
   }
   for (const Array& a : state.arrays) {
-    if (!IsActiveArray(a) || count == kad::kConfigTableMaxEntries) continue;
+    // A volume the controller is still bringing up is not listed yet.
+    if (!IsActiveArray(a) || a.visible_at > state.clock || count == kad::kConfigTableMaxEntries)
+      continue;
     std::span<std::uint8_t> e = EntryAt(table, count);
     PutEntry(table, count++, kad::kEntryVirtualDisk, a.handle);
     PutLe16(e, 2, a.id);

@@ -164,6 +164,30 @@ struct RaidLevel {
   bool operator==(const RaidLevel&) const = default;
 };
 
+// A microcode download (WRITE BUFFER mode 7) as its target assembles it. Pieces must arrive in
+// order, each where the previous one ended; a piece at offset 0 starts a new image. Only what
+// describes the image is kept, never the image itself: its length, a checksum and its first
+// bytes, which may hold the header that names the version the image brings (see
+// handlers/write_buffer.cpp).
+struct FirmwareDownload {
+  static constexpr bool kRecord = true;
+  std::uint64_t received = 0;  // bytes assembled so far
+  std::uint32_t pieces = 0;    // pieces of the current image
+  std::uint64_t checksum = 0;  // FNV-1a (64 bits) of the bytes assembled; 0 before the first
+  Bytes header;                // the image's first 16 bytes, as far as they have arrived
+  std::uint32_t installed = 0; // images whose header named a version, taken when complete
+
+  template <class V, class S>
+  static void Fields(V& v, S& s) {
+    v("received", s.received);
+    v("pieces", s.pieces);
+    v("checksum", s.checksum);
+    v("header", s.header);
+    v("installed", s.installed);
+  }
+  bool operator==(const FirmwareDownload&) const = default;
+};
+
 // The controller itself and its miniport driver.
 struct Controller {
   static constexpr bool kRecord = true;
@@ -205,6 +229,8 @@ struct Controller {
   bool all_devices_supported = false;
   bool tasks_disabled = false;  // background tasks stopped until the controller is reset
   Battery battery;
+  FirmwareDownload download;        // the controller's own microcode
+  std::uint32_t new_volume_delay = 0;  // seconds a new volume takes to show in the config table
   // The miniport driver.
   std::uint32_t driver_version = 0x02010F03;  // 2.1.15.3, most significant byte first
   std::uint16_t pci_vendor = 0x1F3C;
@@ -240,6 +266,8 @@ struct Controller {
     v("all_devices_supported", s.all_devices_supported);
     v("tasks_disabled", s.tasks_disabled);
     v("battery", s.battery);
+    v("download", s.download);
+    v("new_volume_delay", s.new_volume_delay);
     v("driver_version", s.driver_version);
     v("pci_vendor", s.pci_vendor);
     v("pci_device", s.pci_device);
@@ -314,9 +342,13 @@ struct Disk {
   std::uint16_t rotation_rate = 0;  // rpm; 1 for solid state; 0: from the media type
   std::uint8_t form_factor = 3;     // VPD 0xB1 nominal form factor: 3 is 2.5 inch
   std::uint8_t link_rate = 10;      // SAS negotiated link rate: 8 1.5, 9 3.0, 10 6.0 Gb/s
+  std::uint8_t second_link_rate = 0;  // a dual-ported disk's second port; 0: one port only
   std::uint8_t ie_log_params = 1;   // parameters of the informational exceptions log page
+  Bytes vpd_pages = {0x00, 0x80, 0x83, 0xB1};  // vital product data pages, ascending
+  Bytes log_pages = {0x00, 0x2F};              // log pages, ascending
   DiskState state = DiskState::kActive;
   bool hot_spare = false;
+  FirmwareDownload download;  // the disk's microcode
 
   template <class V, class S>
   static void Fields(V& v, S& s) {
@@ -336,9 +368,13 @@ struct Disk {
     v("rotation_rate", s.rotation_rate);
     v("form_factor", s.form_factor);
     v("link_rate", s.link_rate);
+    v("second_link_rate", s.second_link_rate);
     v("ie_log_params", s.ie_log_params);
+    v("vpd_pages", s.vpd_pages);
+    v("log_pages", s.log_pages);
     v("state", s.state);
     v("hot_spare", s.hot_spare);
+    v("download", s.download);
   }
   bool operator==(const Disk&) const = default;
 };
@@ -387,6 +423,7 @@ struct Array {
   std::vector<std::uint32_t> members;  // member disk handles, in member order
   std::uint64_t member_blocks = 0;     // blocks used on each member; 0: from the smallest member
   bool started = true;                 // START STOP UNIT
+  std::uint64_t visible_at = 0;        // clock tick from which the volume is in the config table
   std::uint32_t reads = 0;             // READ and WRITE commands to the volume, as the
   std::uint32_t writes = 0;            // driver's statistics report them
   std::vector<Extent> sectors;         // written contents
@@ -404,6 +441,7 @@ struct Array {
     v("member_handles", s.members);
     v("member_blocks", s.member_blocks);
     v("started", s.started);
+    v("visible_at", s.visible_at);
     v("reads", s.reads);
     v("writes", s.writes);
     v("sectors", s.sectors);

@@ -46,7 +46,7 @@ Ioasc HandleBatteryInformation(Context& ctx);
 Ioasc HandleQueryBadBlocks(Context& ctx);
 // supported_devices.cpp
 Ioasc HandleSetAllSupportedDevices(Context& ctx);
-// start_array_protection.cpp: 0xF1, action 1 (hot spares).
+// start_array_protection.cpp: 0xF1, action 0 (create an array) and 1 (hot spares).
 Ioasc HandleStartArrayProtection(Context& ctx);
 // resync_array_protection.cpp: 0xF3.
 Ioasc HandleResyncArrayProtection(Context& ctx);
@@ -64,5 +64,16 @@ Ioasc HandleRead10(Context& ctx);
 Ioasc HandleRead16(Context& ctx);
 // stop_array_protection.cpp: deleting arrays and removing hot spares.
 Ioasc HandleStopArrayProtection(Context& ctx);
+// write_buffer.cpp: microcode download (mode 7) to the controller or a disk.
+Ioasc HandleWriteBuffer(Context& ctx);
+// log_sense.cpp: a disk's supported pages and informational exceptions pages.
+Ioasc HandleLogSense(Context& ctx);
+// redundancy_info.cpp: 0xD2/0x13, a disk's ports with their link rates and SAS addresses.
+Ioasc HandleRedundancyInfo(Context& ctx);
+// ata_pass_through.cpp: ATA commands to SATA disks through the pipe.
+Ioasc HandleAtaPassThrough16(Context& ctx);
+// volume_write.cpp: WRITE (10) and (16) of volumes.
+Ioasc HandleWrite10(Context& ctx);
+Ioasc HandleWrite16(Context& ctx);
 
 }  // namespace emu

@@ -114,7 +114,7 @@ Bytes SupportedPages(const Context& ctx) {
   switch (ctx.target.kind) {
     case TargetKind::kController: return ctx.state.controller.vpd_pages;
     case TargetKind::kEnclosure: return {0x00, 0x80};
-    case TargetKind::kDisk: return {0x00, 0x80, 0x83, 0xB1};
+    case TargetKind::kDisk: return ctx.target.disk->vpd_pages;
     case TargetKind::kVolume: return {0x00, 0x80, 0x83};
   }
   return {};

@@ -2,20 +2,15 @@
 // bytes 6-9 of the command block.
 #include "emulator/byte_order.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
 #include "kadlib/transport/config_table.h"
 
 namespace emu {
 
 Ioasc HandleResourceSlotInfo(Context& ctx) {
-  const std::uint32_t handle = GetBe32(ctx.cdb(), 6);
-  const Disk* disk = FindDisk(ctx.state, handle);
-  if (disk == nullptr) {
-    const bool known = handle == kControllerHandle ||
-                       (ctx.state.enclosure.present && handle == ctx.state.enclosure.handle) ||
-                       FindVolume(ctx.state, handle) != nullptr;
-    return known ? kNotAllowedToHandle : kInvalidHandle;
-  }
+  const Disk* disk = nullptr;
+  if (const Ioasc refused = DiskNamedInCdb(ctx, &disk); refused != kGood) return refused;
   Bytes d(kad::kResourceSlotInfoSize, 0);
   if (ctx.state.enclosure.present) {
     d[offsetof(kad::ResourceSlotInfo, descriptorCount)] = 1;

@@ -3,6 +3,7 @@
 
 #include "emulator/byte_order.h"
 #include "emulator/derive.h"
+#include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -23,11 +24,9 @@ void CopyExtent(const Extent& extent, std::uint64_t lba, std::uint64_t blocks,
 }
 
 Ioasc ReadVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
+  if (const Ioasc refused = VolumeTransferRefusal(ctx, lba, blocks); refused != kGood)
+    return refused;
   Array& array = *ctx.target.array;
-  if (ConditionOf(ctx.state, array) == ArrayCondition::kFailed) return kVolumeSetNotFunctional;
-  if (!array.started) return kNotReadyInitRequired;
-  const std::uint64_t total = VolumeBlocks(array);
-  if (lba > total || blocks > total - lba) return kInvalidRequest;
   const std::uint32_t block_size = VolumeBlockSize(ctx.state, array);
   const std::uint64_t bytes = blocks * block_size;
   std::span<std::uint8_t> out = ctx.request.data.first(

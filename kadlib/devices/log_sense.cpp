@@ -1,0 +1,26 @@
+#include "kadlib/devices/log_sense.h"
+
+#include "kadlib/global_config.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/transport.h"
+#include "platform/log.h"
+
+namespace kad {
+
+StatusCode KadSendLogSense(std::uint8_t ctlrId, const LogSenseRequest& request) {
+  const FunctionTrace trace(__func__);
+  if (request.buffer == nullptr) return kStatusInvalidInput;
+  Cdb cdb{0x4D};
+  cdb[2] = request.pageCode;
+  cdb[3] = request.subpageCode;
+  StoreBe16(cdb + 7, request.allocationLength);
+  IoaStatus status{};
+  const StatusCode result =
+      ztv_ioctl(ControllerDevice(ctlrId), request.resHandle, cdb, kRequestPdDirect,
+                {request.buffer, request.allocationLength}, kDataIn, &status);
+  if (result != kStatusSuccess) LogMessage(2, "--- ioctl call failed in KadSendLogSense");
+  return result;
+}
+
+}  // namespace kad

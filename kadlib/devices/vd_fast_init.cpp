@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "kadlib/devices/vd_init.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/zeroed_buffer.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint32_t kZeroedBytes = 0x800000;  // at each end of the volume
+inline constexpr std::uint32_t kChunkBytes = 0x1A000;
+inline constexpr std::uint32_t kLastLbaTooLarge = 0xFFFFFFFF;
+
+struct VolumeGeometry {
+  std::uint64_t lastLba = 0;
+  std::uint32_t blockLength = 0;
+};
+
+// READ CAPACITY (10), and (16) when the volume's last LBA does not fit it; unlike the other
+// capacity readers a failed (16) ends the initialization, which cannot know where the end is.
+StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, VolumeGeometry* geometry) {
+  std::uint8_t short10[8];
+  IoaStatus status{};
+  StatusCode result = KadReadCapacity(ctlrId, vdHandle, short10, &status, true);
+  if (result != kStatusSuccess) {
+    LogMessage(2, "VdRead Capacity failed in create Vd.");
+    return result;
+  }
+  geometry->lastLba = LoadBe32(short10);
+  geometry->blockLength = LoadBe32(short10 + 4);
+  if (geometry->lastLba != kLastLbaTooLarge) return kStatusSuccess;
+  std::uint8_t long16[32];
+  result = KadReadCapacity16(ctlrId, vdHandle, long16, &status, true);
+  if (result != kStatusSuccess) {
+    LogMessage(2, "DEBUG__: Read Cap 16  Failed. Can not Continue");
+    return result;
+  }
+  geometry->lastLba = LoadBe64(long16);
+  geometry->blockLength = LoadBe32(long16 + 8);
+  return kStatusSuccess;
+}
+
+}  // namespace
+
+StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
+  const FunctionTrace trace(__func__);
+  LogMessage(4, "in Fast Create vd");
+  VolumeGeometry geometry;
+  if (StatusCode s = ReadGeometry(ctlrId, vdHandle, &geometry); s != kStatusSuccess) return s;
+  const std::uint64_t last = geometry.lastLba;
+  const std::uint32_t block = geometry.blockLength;
+  // Without a block length no block count can be formed (and the arithmetic below would divide
+  // by zero).
+  if (block == 0) {
+    LogMessage(2, "ERROR : Volume reports a block length of 0, Quick initialization skipped");
+    return kStatusInvalidInput;
+  }
+  const std::uint32_t remainder = kZeroedBytes % kChunkBytes;
+  const std::uint32_t chunkCount = (kZeroedBytes - remainder) / kChunkBytes + 1;
+  const std::uint32_t blocksPerChunk = kChunkBytes / block;
+  ZeroedBuffer zeros(kChunkBytes);
+  if (!zeros.ok()) {
+    LogMessage(2, "ERROR : Memory Alloc failure in Fast Init");
+    return kStatusRequestFailed;
+  }
+  IoaStatus status{};
+  const auto write = [&](std::uint64_t lba, std::uint32_t bytes) {
+    return KadWriteSectors(ctlrId, vdHandle, lba, zeros.span(), bytes, block, &status);
+  };
+
+  // The end of the volume: full chunks while they fit before the last block, then the rest.
+  for (std::uint64_t lba = last - kZeroedBytes / block + 1; lba <= last; lba += blocksPerChunk) {
+    const bool fullChunk = (last - lba) * block >= kChunkBytes;
+    if (StatusCode s = write(lba, fullChunk ? kChunkBytes : remainder); s != kStatusSuccess) {
+      return s;
+    }
+  }
+  // The start of the volume: full chunks, the last one carrying the rest.
+  for (std::uint32_t i = 0; i < chunkCount; ++i) {
+    const std::uint32_t bytes = i + 1 == chunkCount ? remainder : kChunkBytes;
+    if (StatusCode s = write(std::uint64_t{i} * blocksPerChunk, bytes); s != kStatusSuccess) {
+      return s;
+    }
+  }
+  return kStatusSuccess;
+}
+
+}  // namespace kad
