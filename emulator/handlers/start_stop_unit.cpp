@@ -1,5 +1,5 @@
 // START STOP UNIT of a volume: a stopped volume keeps its array but refuses data commands until
-// it is started again (the library stops a volume before deleting its array).
+// it is started again (the library stops a volume before it deletes that one array).
 #include "emulator/handlers/handlers.h"
 
 namespace emu {

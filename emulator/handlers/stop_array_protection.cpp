@@ -1,6 +1,7 @@
 // Stop Array Protection (0xF2): the array configuration sent back with issue_cmd on the records
-// to act on. Action 0 deletes the marked arrays (a volume must have been stopped first), action 1
-// turns the marked hot spares back into free disks. Every mark is checked before anything
+// to act on. Action 0 deletes the marked arrays, their volumes with them whether or not the host
+// stopped them first (clearing the configuration deletes running volumes), action 1 turns the
+// marked hot spares back into free disks. Every mark is checked before anything
 // changes, so a refused request leaves the configuration as it was.
 #include <algorithm>
 #include <vector>
@@ -22,7 +23,6 @@ Ioasc CheckArrayStop(const State& state, const MarkedRecord& mark) {
   const Array* array = FindArray(state, mark.array_id);
   if (array == nullptr) return kInvalidParameterList;
   if (!IsStopCandidate(state, *array)) return kNotAllowedToHandle;
-  if (IsActiveArray(*array) && array->started) return kCommandSequenceError;
   return kGood;
 }
 

@@ -51,15 +51,8 @@ struct TaskObject {
 StatusCode FindTaskObject(std::uint8_t ctlrId, const DeviceIdRequest& request, TaskObject* object) {
   if (request.deviceType == kDeviceTypeVirtualDisk) {
     VdInfo info{};
-    StatusCode status = kStatusNotFound;
-    if (request.deviceId <= kVdIdMask) {
-      const auto vdId = static_cast<std::uint8_t>(request.deviceId);
-      status = KadGetVdInfoFromOrderId(ctlrId, vdId, &info);
-      if (status != kStatusSuccess) {
-        status = KadGetVdInfoFromOrderId(
-            ctlrId, static_cast<std::uint8_t>(vdId | kPartiallyConfigured), &info);
-      }
-    }
+    bool partiallyConfigured = false;
+    const StatusCode status = KadFindVdInfo(ctlrId, request.deviceId, &info, &partiallyConfigured);
     if (status != kStatusSuccess) {
       LogMessage(2, "ERROR : Failed to get Vset Id");
       return status;

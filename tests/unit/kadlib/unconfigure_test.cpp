@@ -62,7 +62,7 @@ TEST_F(UnconfigureTest, StaleCopyIsRefused) {
   EXPECT_TRUE(State(0).disks[5].hot_spare);
 }
 
-TEST_F(UnconfigureTest, VolumeMustBeStoppedBeforeItsArrayGoes) {
+TEST_F(UnconfigureTest, RunningVolumeGoesWithItsArray) {
   Open("boot-and-partitions");
   auto data = kad::MakeZeroed<kad::ArrayConfigData>();
   const std::uint8_t ctlrId = 0;
@@ -72,9 +72,10 @@ TEST_F(UnconfigureTest, VolumeMustBeStoppedBeforeItsArrayGoes) {
   array->hdr.cmd_flags |= kad::kCmdIssue;
   kad::IoaStatus status{};
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, data.get(), kad::kUnconfigureArray, &status),
-            0x052C0000u);
+            kad::kStatusSuccess);
   const emu::State state = State(0);
-  EXPECT_NE(emu::FindArray(state, 2), nullptr);
+  EXPECT_EQ(emu::FindArray(state, 2), nullptr);
+  EXPECT_NE(emu::FindArray(state, 1), nullptr);
 }
 
 }  // namespace

@@ -79,12 +79,7 @@ kad::ContrProps ExpectedProps() {
 }
 
 void AddHotSpareAndClock(emu::State& s) {
-  emu::Disk spare = s.disks[0];
-  spare.slot = 6;
-  spare.handle = 0;
-  spare.serial = "HK1A0SPR";
-  spare.hot_spare = true;
-  s.disks.push_back(spare);
+  AddHotSpare(s, 6);
   s.controller.timestamp_ms = 0x0123456789AB;
   s.controller.timestamp_clock = s.clock;
 }

@@ -31,6 +31,15 @@ void EmulatedLibrary::ResetCounters(int port) {
   ASSERT_TRUE(emu::ResetCounters(home_.path(), port, &error)) << error;
 }
 
+void AddHotSpare(emu::State& state, std::uint8_t slot) {
+  emu::Disk spare = state.disks.at(0);
+  spare.slot = slot;
+  spare.handle = 0;
+  spare.serial = "HK1A0SP" + std::to_string(slot);
+  spare.hot_spare = true;
+  state.disks.push_back(spare);
+}
+
 emu::FaultRule CommandFault(emu::FaultRequest request, int opcode, int serviceAction,
                             std::uint32_t ioasc) {
   emu::FaultRule rule = kadlib_test::StatusFault(request, opcode, ioasc, 0);

@@ -28,6 +28,9 @@ class EmulatedLibrary : public kadlib_test::EmulatedFixture {
   void ResetCounters(int port = 0);
 };
 
+// Adds a hot spare in `slot`, a copy of the state's first disk.
+void AddHotSpare(emu::State& state, std::uint8_t slot);
+
 // Counter keys of the commands the tests look at.
 constexpr std::uint32_t ScsiKey(std::uint8_t opcode, std::int16_t action = -1) {
   return emu::CounterKey(emu::CounterKind::kScsi, opcode, action);

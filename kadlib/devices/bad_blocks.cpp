@@ -1,0 +1,55 @@
+// A virtual disk's bad block table (index 24): the controller's answer passed through unchanged.
+// It only reads: no lock, the device opened shared.
+#include <cstring>
+
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/command_set.h"
+#include "platform/log.h"
+
+namespace kad {
+namespace {
+
+inline constexpr std::uint8_t kActionQueryBadBlocks = 0x17;
+
+// The volume of virtual disk `vdId`, looked for as partially configured first.
+StatusCode FindVolume(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info) {
+  if (vdId > kVdIdMask) return kStatusNotFound;
+  const auto orderId = static_cast<std::uint8_t>(vdId);
+  const StatusCode status = KadGetVdInfoFromOrderId(
+      ctlrId, static_cast<std::uint8_t>(orderId | kPartiallyConfigured), info);
+  if (status == kStatusSuccess) return status;
+  return KadGetVdInfoFromOrderId(ctlrId, orderId, info);
+}
+
+}  // namespace
+
+StatusCode KadGetBadBlockEntries(void* in, void* out) {
+  const FunctionTrace trace(__func__);
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  auto* table = static_cast<BadBlockTable*>(out);
+  if (request == nullptr || table == nullptr) return kStatusInvalidInput;
+  std::memset(table, 0, sizeof(*table));
+  ControllerAccess access;
+  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
+  if (status != kStatusSuccess) return status;
+  VdInfo info{};
+  status = FindVolume(access.id(), request->deviceId, &info);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Failed to get VD resource Handle.");
+    return status;
+  }
+  Cdb cdb{0xD2, kActionQueryBadBlocks};
+  status = SendIoaRead(access.id(), info.resHandle, cdb,
+                       {reinterpret_cast<std::uint8_t*>(table), sizeof(*table)}, nullptr);
+  if (status != kStatusSuccess) {
+    LogMessage(2, "ERROR : Query bad Block entries Failed");
+    return status;
+  }
+  LogMessage(4, "bad Block entries recieved Successfully");
+  return kStatusSuccess;
+}
+
+}  // namespace kad

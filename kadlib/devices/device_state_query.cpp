@@ -1,0 +1,45 @@
+// The state of one virtual disk or physical disk (index 55). It only reads: no lock, the device
+// opened shared.
+#include "kadlib/api_entries.h"
+#include "kadlib/controller_access.h"
+#include "kadlib/devices/vd_lookup.h"
+#include "kadlib/trace.h"
+#include "kadlib/transport/command_set.h"
+#include "kadlib/transport/configuration.h"
+#include "platform/log.h"
+
+namespace kad {
+
+StatusCode KadGetDevState(void* in, void* out) {
+  const FunctionTrace trace(__func__);
+  const auto* request = static_cast<const DeviceIdRequest*>(in);
+  auto* state = static_cast<std::uint32_t*>(out);
+  if (request == nullptr || state == nullptr) return kStatusInvalidInput;
+  *state = 0;
+  ControllerAccess access;
+  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
+  if (status != kStatusSuccess) return status;
+  std::uint32_t found = 0;
+  if (request->deviceType == kDeviceTypeVirtualDisk) {
+    VdInfo info{};
+    bool partiallyConfigured = false;
+    status = KadFindVdInfo(access.id(), request->deviceId, &info, &partiallyConfigured);
+    if (status != kStatusSuccess) {
+      LogMessage(2, "ERROR: VD Does not exist.");
+      return status;
+    }
+    status = KadGetVdState(access.id(), info.resHandle, &found);
+  } else if (request->deviceType == kDeviceTypePhysicalDisk) {
+    std::uint32_t handle = 0;
+    status = KadCompPdIdToResHandle(access.id(), request->deviceId, &handle);
+    if (status != kStatusSuccess) return status;
+    status = KadGetPdState(access.id(), handle, &found);
+  } else {
+    LogMessage(2, "ERROR: Invalid Device type for GetDevState Command");
+    return kStatusInvalidInput;
+  }
+  if (status == kStatusSuccess) *state = found;
+  return status;
+}
+
+}  // namespace kad
