@@ -3,6 +3,11 @@
 # Compile options of our own code: strict warnings, and the sanitizers when asked for.
 add_library(dravo_options INTERFACE)
 target_compile_options(dravo_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12's optimiser reports bounds and overlap faults inside the standard library that are not
+# there (inlined std::string and std::vector copies at -O2/-O3); they stay warnings there. The
+# sanitizer build checks the real bounds at run time.
+target_compile_options(dravo_options INTERFACE
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=restrict;-Wno-error=stringop-overflow>")
 target_include_directories(dravo_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(DRAVO_SANITIZE)
   target_compile_options(dravo_options INTERFACE

@@ -303,6 +303,7 @@ struct Enclosure {
   std::string serial = "BP8A1193";
   std::uint8_t slots = 8;
   Bytes identify;  // slots whose identify (locate) indication is on
+  Bytes diagnostic_pages = {0x00, 0x01, 0x02, 0x0A};  // the SES pages it answers
   std::vector<EnclosureElement> elements = {
       {0x02, {1, 1}}, {0x03, {1, 1, 1}}, {0x04, {1, 1}}, {0x18, {1}}, {0x08, {1}}, {0x12, {1, 1}}};
 
@@ -316,6 +317,7 @@ struct Enclosure {
     v("serial", s.serial);
     v("slots", s.slots);
     v("identify", s.identify);
+    v("diagnostic_pages", s.diagnostic_pages);
     v("elements", s.elements);
   }
   bool operator==(const Enclosure&) const = default;

@@ -18,6 +18,8 @@ constexpr std::uint32_t kFirstVolumeHandle = 0x00020000;
 constexpr std::size_t kMaxRecords = 255;
 constexpr std::size_t kMaxPorts = 64;
 constexpr std::size_t kMaxSlots = 64;
+constexpr std::size_t kMaxElementTypes = 16;
+constexpr std::size_t kMaxElements = 128;  // the SES pages of 1032 bytes hold them all
 
 // A SAS disk's port address is its world wide name plus one.
 Bytes WwnFromSasAddress(Bytes address) {
@@ -183,6 +185,15 @@ bool CheckSizes(const State& state, std::string* error) {
     return Fail(error, "more records than the array configuration holds");
   if (state.enclosure.present && (state.enclosure.slots == 0 || state.enclosure.slots > kMaxSlots))
     return Fail(error, "the enclosure must have 1 to 64 slots");
+  std::size_t elements = state.enclosure.slots;
+  for (const EnclosureElement& e : state.enclosure.elements) elements += e.statuses.size();
+  if (state.enclosure.elements.size() > kMaxElementTypes || elements > kMaxElements)
+    return Fail(error, "more enclosure elements than its SES pages hold");
+  std::set<std::uint8_t> identify;
+  for (std::uint8_t slot : state.enclosure.identify) {
+    if (slot >= state.enclosure.slots || !identify.insert(slot).second)
+      return Fail(error, "an identify slot is not one of the enclosure's slots, or listed twice");
+  }
   return true;
 }
 

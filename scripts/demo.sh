@@ -14,7 +14,8 @@ source scripts/install-deps.sh cmake ninja-build g++ nlohmann-json3-dev
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DDRAVO_TESTS=OFF -DDRAVO_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build build --target dravo dravo-emu >/dev/null
+# Quiet unless the build fails; then it runs again to show why.
+cmake --build build --target dravo dravo-emu >/dev/null 2>&1 || cmake --build build --target dravo dravo-emu
 demo="$PWD/demo"
 if [ ! -f "$demo/emu/port0.state" ]; then
   build/bin/dravo-emu init "$demo" --scenario default >/dev/null

@@ -23,6 +23,9 @@ Ioasc HandleReadBuffer(Context& ctx);
 // timestamp.cpp
 Ioasc HandleReportTimestamp(Context& ctx);
 Ioasc HandleSetTimestamp(Context& ctx);
+// diagnostics.cpp: the enclosure's SES pages.
+Ioasc HandleReceiveDiagnostic(Context& ctx);
+Ioasc HandleSendDiagnostic(Context& ctx);
 // device_status.cpp
 Ioasc HandleDeviceStatus(Context& ctx);
 // config_views.cpp: query config table, query array config, query command status.

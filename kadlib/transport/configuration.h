@@ -41,14 +41,17 @@ StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId);
 // be read counts as no partition.
 StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle, bool* partitionFound);
 
-// The enclosures of the controller (at most one) found from its configuration table.
+inline constexpr std::size_t kEnclosureInquiryLength = 44;
+
+// The enclosures of the controller (at most one) found from its configuration table, with the
+// first 44 bytes of each one's standard inquiry data (its identity).
 struct EnclosureList {
   std::uint8_t count;
   std::uint32_t handles[1];
+  std::uint8_t inquiry[1][kEnclosureInquiryLength];
 };
 // Examines the table's entries from the first (always at least one) and keeps the first
 // enclosure services device whose standard inquiry of `inquiryLength` bytes answers.
-inline constexpr std::size_t kEnclosureInquiryLength = 44;
 void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, EnclosureList* list,
                          std::size_t inquiryLength = kEnclosureInquiryLength);
 

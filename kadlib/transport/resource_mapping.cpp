@@ -46,6 +46,7 @@ void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, Enclosur
     const StatusCode status = KadScsiInquiry(ctlrId, entry.resourceHandle, kRequestScsi,
                                              kStandardInquiry, {inquiry, inquiryLength});
     if (status == kStatusSuccess && (inquiry[0] & 0x1F) == kPeripheralEnclosure) {
+      std::copy_n(inquiry, kEnclosureInquiryLength, list->inquiry[list->count]);
       list->handles[list->count++] = entry.resourceHandle;
       return;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "emulator/control.h"
 #include "emulator/ioasc.h"
@@ -28,18 +29,10 @@ TEST_F(BackgroundTasksTest, StoppedTasksMakeNoProgressAndTheChangeIsReported) {
   EXPECT_EQ(Requests(), 1u);
   EXPECT_TRUE(State(0).controller.tasks_disabled);
 
-  ASSERT_TRUE(sink.WaitForRequests(1));
-  const auto events = sink.Events();
+  const std::vector<kad::AenEventRecord> events = WaitForEvents(sink, 1);
   ASSERT_EQ(events.size(), 1u);
-  const kad::AenEventRecord& e = events[0];
-  EXPECT_EQ(e.ctlrId, 0);
-  EXPECT_EQ(e.eventType, kad::kEventSettingChanged);
-  EXPECT_EQ(e.deviceType, kad::kEventDeviceController);
-  EXPECT_EQ(e.deviceId, 0xFFFFFFFFu);
-  EXPECT_EQ(DetailWord(e, 0), 11u);
-  EXPECT_EQ(e.severity, 2u);
-  EXPECT_EQ(e.eventCode, 9130u);
-  EXPECT_STREQ(e.text, "Background tasks are disabled");
+  ExpectSettingEvent(events[0], kad::kEventDeviceController, 9130, "Background tasks are disabled");
+  EXPECT_EQ(DetailWord(events[0], 0), 11u);
 
   std::string error;
   ASSERT_TRUE(emu::Tick(home_.path(), 100, &error)) << error;

@@ -56,6 +56,24 @@ emu::FaultRule DriverFault(std::uint8_t opcode, std::uint32_t error) {
   return rule;
 }
 
+std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink, std::size_t count) {
+  EXPECT_TRUE(sink.WaitForRequests(count));
+  std::vector<kad::AenEventRecord> events = sink.Events();
+  EXPECT_EQ(events.size(), count);
+  return events;
+}
+
+void ExpectSettingEvent(const kad::AenEventRecord& event, std::uint32_t deviceType,
+                        std::uint32_t code, const std::string& text) {
+  EXPECT_EQ(event.ctlrId, 0);
+  EXPECT_EQ(event.eventType, kad::kEventSettingChanged);
+  EXPECT_EQ(event.deviceType, deviceType);
+  EXPECT_EQ(event.deviceId, 0xFFFFFFFFu);
+  EXPECT_EQ(event.severity, 2u);
+  EXPECT_EQ(event.eventCode, code);
+  EXPECT_EQ(std::string(event.text), text);
+}
+
 std::uint32_t DetailWord(const kad::AenEventRecord& event, std::size_t index) {
   std::uint32_t word;
   std::memcpy(&word, event.detail + 4 * index, sizeof(word));

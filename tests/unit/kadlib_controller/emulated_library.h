@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "emulator/counters.h"
 #include "emulator/state.h"
 #include "kadlib/kadlib.h"
+#include "tests/support/event_sink.h"
 #include "tests/unit/kadlib/emulated_fixture.h"
 
 namespace kadlib_controller_test {
@@ -58,6 +60,14 @@ std::ptrdiff_t FirstDifference(const T& a, const T& b) {
   }
   return -1;
 }
+
+// The fabricated events the sink has once `count` requests arrived (none more).
+std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink, std::size_t count);
+
+// The fields every event of these operations shares: controller 0, event type 8 (setting
+// changed), device id 0xFFFFFFFF, severity 2; and its device type, code and text.
+void ExpectSettingEvent(const kad::AenEventRecord& event, std::uint32_t deviceType,
+                        std::uint32_t code, const std::string& text);
 
 // The 32-bit word `index` and the 64-bit value at byte 8 of an event's 40-byte detail.
 std::uint32_t DetailWord(const kad::AenEventRecord& event, std::size_t index);

@@ -43,23 +43,16 @@ struct SettingEvent {
 };
 
 void ExpectSettingEvents(const dravo_test::EventSink& sink, const std::vector<SettingEvent>& expected) {
-  ASSERT_TRUE(sink.WaitForRequests(expected.size()));
-  const std::vector<kad::AenEventRecord> events = sink.Events();
+  const std::vector<kad::AenEventRecord> events = WaitForEvents(sink, expected.size());
   ASSERT_EQ(events.size(), expected.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(expected[i].text);
     const kad::AenEventRecord& e = events[i];
-    EXPECT_EQ(e.ctlrId, 0);
-    EXPECT_EQ(e.eventType, kad::kEventSettingChanged);
-    EXPECT_EQ(e.deviceType, kad::kEventDeviceController);
-    EXPECT_EQ(e.deviceId, 0xFFFFFFFFu);
-    EXPECT_EQ(e.severity, 2u);
-    EXPECT_EQ(e.eventCode, expected[i].code);
+    ExpectSettingEvent(e, kad::kEventDeviceController, expected[i].code, expected[i].text);
     EXPECT_EQ(DetailWord(e, 0), expected[i].property);
     EXPECT_EQ(DetailWord(e, 1), 0u);
     EXPECT_EQ(DetailValue(e), expected[i].value);
     for (std::size_t b = 16; b < kad::kEventDetailSize; ++b) EXPECT_EQ(e.detail[b], 0) << b;
-    EXPECT_EQ(std::string(e.text), expected[i].text);
   }
 }
 
@@ -85,16 +78,10 @@ TEST_F(SetContrPropsTest, FactoryDefaultsRestoreTheDefaultPageAndTheCache) {
   EXPECT_TRUE(Logged("Set Default Page Code 25 Len 30"));
   EXPECT_TRUE(Logged("DEBUG: Cache mode reset successful"));
 
-  ASSERT_TRUE(sink.WaitForRequests(1));
-  const std::vector<kad::AenEventRecord> events = sink.Events();
+  const std::vector<kad::AenEventRecord> events = WaitForEvents(sink, 1);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].eventType, kad::kEventSettingChanged);
-  EXPECT_EQ(events[0].deviceType, kad::kEventDeviceController);
-  EXPECT_EQ(events[0].deviceId, 0xFFFFFFFFu);
+  ExpectSettingEvent(events[0], kad::kEventDeviceController, 9131, "Reset to factory defaults");
   EXPECT_EQ(DetailWord(events[0], 0), 12u);
-  EXPECT_EQ(events[0].severity, 2u);
-  EXPECT_EQ(events[0].eventCode, 9131u);
-  EXPECT_STREQ(events[0].text, "Reset to factory defaults");
 }
 
 TEST_F(SetContrPropsTest, FailedFactoryResetSendsNoEvent) {
