@@ -44,7 +44,7 @@ const ApiFunction kHardwareMethodTable[kApiIndexCount] = {
     /* 34 */ KadUpdatePdFirmware,
     /* 35 */ KadLocateDevice,
     /* 36 */ KadSetPdiskState,
-    /* 37 KadClearMetadata */ KadNotSupported,
+    /* 37 */ KadClearMetadata,
     /* 38 */ KadNotSupported,
     /* 39 */ KadGetEnclrList,
     /* 40 */ KadGetEnclrProps,
