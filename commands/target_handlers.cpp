@@ -3,17 +3,17 @@
 // with their own files.
 #include "commands/target_handlers.h"
 
-#include "cli/trace_scope.h"
+#include "platform/function_trace.h"
 
 namespace {
 
 StatusCode not_supported_yet(const char* handler) {
-  const TraceScope trace(handler);
+  const platform::FunctionTrace trace(handler);
   return fe::kCommandNotSupported;
 }
 
 StatusCode nothing_to_format(const char* handler) {
-  const TraceScope trace(handler);
+  const platform::FunctionTrace trace(handler);
   return fe::kSuccess;
 }
 

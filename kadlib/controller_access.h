@@ -4,7 +4,7 @@
 // The destructor closes the device and releases the lock, whatever the operation's outcome, so
 // every exit releases exactly what was taken.
 //
-//   const FunctionTrace trace(__func__);          // first: its EXIT line comes last
+//   const platform::FunctionTrace trace(__func__);          // first: its EXIT line comes last
 //   ControllerAccess access;
 //   if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
 //   ... requests on access.id() ...

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 
 namespace kad {
 namespace {
@@ -18,7 +18,7 @@ void FillList(ContrList* list, std::uint8_t count, const Entry (&entries)[kMaxCo
 }  // namespace
 
 StatusCode KadGetContrList(void* /*in*/, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (out == nullptr) return kStatusInvalidInput;
   auto* list = static_cast<ContrList*>(out);
   FillList(list, gConfig.ctrlCount, gConfig.controllers);
@@ -26,14 +26,14 @@ StatusCode KadGetContrList(void* /*in*/, void* out) {
 }
 
 StatusCode KadGetIncompatContrList(void* /*in*/, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (out == nullptr) return kStatusInvalidInput;
   FillList(static_cast<ContrList*>(out), gConfig.incompatCount, gConfig.incompatible);
   return kStatusSuccess;
 }
 
 StatusCode KadGetCompatVersion(void* /*in*/, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (out == nullptr) return kStatusInvalidInput;
   const std::uint32_t version = kInterfaceVersion;
   std::memcpy(out, &version, sizeof(version));

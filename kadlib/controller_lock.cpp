@@ -1,13 +1,13 @@
 #include "kadlib/controller_lock.h"
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace kad {
 
 StatusCode KadWaitOnMutex(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (ctlrId >= kMaxControllers) return kStatusTimeout;
   const platform::SysError error = platform::NamedLockWait(gConfig.controllers[ctlrId].ctrlMutex);
   if (error != platform::kErrorNone) {
@@ -18,7 +18,7 @@ StatusCode KadWaitOnMutex(std::uint8_t ctlrId) {
 }
 
 StatusCode KadReleaseMutex(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (ctlrId < kMaxControllers) platform::NamedLockRelease(gConfig.controllers[ctlrId].ctrlMutex);
   return kStatusSuccess;
 }

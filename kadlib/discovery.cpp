@@ -8,7 +8,7 @@
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "kadlib/session.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
@@ -97,12 +97,12 @@ StatusCode AddController(std::uint8_t id, const char* path) {
 }  // namespace
 
 StatusCode KadInitIOA(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return KadSetAllSupportedDevice(ctlrId);
 }
 
 StatusCode KadDiscoverController(bool sendEvents) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   gConfig.ctrlCount = 0;
   gConfig.incompatCount = 0;
   StatusCode result = kStatusSuccess;

@@ -6,7 +6,7 @@
 #include "kadlib/controller/library_version.h"
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -74,7 +74,7 @@ void KadReleaseControllerTable() {
 }
 
 StatusCode KadInit(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* input = static_cast<const KadInitInput*>(in);
   if (input == nullptr || input->clientName == nullptr) return kStatusInvalidInput;
 
@@ -110,7 +110,7 @@ StatusCode KadInit(void* in, void* /*out*/) {
 }
 
 StatusCode KadTerminate() {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   LogTrace(" ************* --- KadTerminate --- *************");
   KadReleaseControllerTable();
   LogClose();

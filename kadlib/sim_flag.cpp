@@ -6,7 +6,7 @@
 
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/install_dir.h"
 #include "platform/log.h"
 
@@ -20,7 +20,7 @@ struct FileCloser {
 }  // namespace
 
 StatusCode KadReadSimFlag() {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   gConfig.simFlag = 0;
   char path[256];
   if (GetConfDir(path, sizeof(path)) != 0) {

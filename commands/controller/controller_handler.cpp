@@ -2,7 +2,7 @@
 // named controller around the verb's execute routine, then the verb's format routine.
 #include <cstring>
 
-#include "cli/trace_scope.h"
+#include "platform/function_trace.h"
 #include "commands/controller/controller_verbs.h"
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
@@ -60,12 +60,12 @@ StatusCode run_verb(ParsedCommand& command, ResultRecordArray& records) {
 }  // namespace
 
 StatusCode validate_controller(ParsedCommand&, ResultRecordArray&) {
-  const TraceScope trace("validate_controller");
+  const platform::FunctionTrace trace("validate_controller");
   return fe::kSuccess;
 }
 
 StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("execute_controller");
+  const platform::FunctionTrace trace("execute_controller");
   StatusCode code = open_library_session();
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib Initialization Failed. Ret Value:%d", code);
@@ -83,7 +83,7 @@ StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records
 }
 
 StatusCode format_controller(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("format_controller");
+  const platform::FunctionTrace trace("format_controller");
   const ControllerVerb* verb = find_controller_verb(command.verb);
   return verb != nullptr ? verb->format(command, records) : fe::kSuccess;
 }

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "cli/property_selection.h"
-#include "cli/trace_scope.h"
+#include "platform/function_trace.h"
 #include "commands/controller/controller_verbs.h"
 #include "commands/controller/ctlr_prop_list.h"
 #include "commands/controller_list.h"
@@ -38,7 +38,7 @@ StatusCode read_controller(std::uint8_t ctlrId, CtlrBatProps& element, StatusCod
 }  // namespace
 
 StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray&) {
-  const TraceScope trace("executeCtlrCmdShow");
+  const platform::FunctionTrace trace("executeCtlrCmdShow");
   keep_named_controller(command.controllerId);
   const std::span<const std::uint8_t> controllers = listed_controllers();
   std::unique_ptr<CtlrBatProps[]> outCtlrBatPropList(new (std::nothrow) CtlrBatProps[controllers.size()]());
@@ -66,7 +66,7 @@ StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray&) {
 }
 
 StatusCode formatCtlrCmdShow(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("formatCtlrCmdShow");
+  const platform::FunctionTrace trace("formatCtlrCmdShow");
   const std::unique_ptr<CtlrBatProps[]> outCtlrBatPropList =
       take_from_execute_step<CtlrBatProps>(command);
   if (outCtlrBatPropList == nullptr) return fe::kUnknownError;

@@ -5,7 +5,7 @@
 
 #include "cli/property_selection.h"
 #include "cli/task_items.h"
-#include "cli/trace_scope.h"
+#include "platform/function_trace.h"
 #include "commands/controller/controller_verbs.h"
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
@@ -171,7 +171,7 @@ bool judge_tasks_alone(const ParsedCommand& command, ResultRecordArray& records,
 }  // namespace
 
 StatusCode executeCtlrCmdShowTask(ParsedCommand& command, ResultRecordArray&) {
-  const TraceScope trace("executeCtlrCmdShowTask");
+  const platform::FunctionTrace trace("executeCtlrCmdShowTask");
   keep_named_controller(command.controllerId);
   const std::span<const std::uint8_t> controllers = listed_controllers();
   std::unique_ptr<ControllerTasks[]> outCmdStatusInfo(new (std::nothrow) ControllerTasks[controllers.size()]);
@@ -201,7 +201,7 @@ StatusCode executeCtlrCmdShowTask(ParsedCommand& command, ResultRecordArray&) {
 }
 
 StatusCode formatCtlrCmdShowtask(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("formatCtlrCmdShowtask");
+  const platform::FunctionTrace trace("formatCtlrCmdShowtask");
   const std::unique_ptr<ControllerTasks[]> outCmdStatusInfo =
       take_from_execute_step<ControllerTasks>(command);
   if (outCmdStatusInfo == nullptr) return fe::kUnknownError;

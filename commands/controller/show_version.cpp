@@ -6,7 +6,7 @@
 
 #include "cli/property_selection.h"
 #include "cli/property_tables.h"
-#include "cli/trace_scope.h"
+#include "platform/function_trace.h"
 #include "cli/version_items.h"
 #include "commands/controller/controller_verbs.h"
 #include "commands/controller_list.h"
@@ -79,7 +79,7 @@ void add_version_items(ResultRecord& record, const VersionInfoEntry& entry) {
 }  // namespace
 
 StatusCode executeShowVersion(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("executeShowVersion");
+  const platform::FunctionTrace trace("executeShowVersion");
   // The session opened but no controller is listed (none found, or the one named is missing):
   // what is left to show is the program's own version.
   if (gControllerList == nullptr) return executeShowCliVersion(command, records);
@@ -102,7 +102,7 @@ StatusCode executeShowVersion(ParsedCommand& command, ResultRecordArray& records
 }
 
 StatusCode formatShowVersion(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("formatShowVersion");
+  const platform::FunctionTrace trace("formatShowVersion");
   const std::span<const std::uint8_t> controllers = listed_controllers();
   bool anyPassed = false;
   for (std::size_t i = 0; i < controllers.size(); ++i) {
@@ -115,13 +115,13 @@ StatusCode formatShowVersion(ParsedCommand& command, ResultRecordArray& records)
 }
 
 StatusCode executeShowCliVersion(ParsedCommand& command, ResultRecordArray&) {
-  const TraceScope trace("executeShowCliVersion");
+  const platform::FunctionTrace trace("executeShowCliVersion");
   std::snprintf(command.verb, sizeof command.verb, "%s", "showversion_nc");
   return fe::kSuccess;
 }
 
 StatusCode formatShowCliVersion(ParsedCommand& command, ResultRecordArray& records) {
-  const TraceScope trace("formatShowCliVersion");
+  const platform::FunctionTrace trace("formatShowCliVersion");
   begin_result_record(records[0], kFormatVersions, kObjectController, 0);
   add_text_item(records[0], kVersionItemCli, kGroupCodeAsset, kCliVersionText);
   if (apply_property_selection(command, records, 0) != fe::kSuccess) return fe::kFilterValueMismatch;

@@ -4,7 +4,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 
@@ -29,7 +29,7 @@ StatusCode NotSupportedInFrame(void* in) {
 }  // namespace
 
 StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   if (request == nullptr) return kStatusInvalidInput;
   ControllerAccess access;
@@ -50,12 +50,12 @@ StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
 }
 
 StatusCode KadFlushContrCache(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return NotSupportedInFrame(in);
 }
 
 StatusCode KadDisableAllTasks(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return NotSupportedInFrame(in);
 }
 

@@ -3,7 +3,7 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
@@ -45,7 +45,7 @@ void FillBatteryProps(const std::uint8_t* a, BatteryProps* props) {
 }  // namespace
 
 StatusCode KadGetBatryProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* props = static_cast<BatteryProps*>(out);
   if (request == nullptr || props == nullptr) return kStatusInvalidInput;

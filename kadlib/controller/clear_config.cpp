@@ -5,7 +5,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -82,7 +82,7 @@ void ListSpares(std::uint8_t ctlrId, ArrayConfigData& data, ClearConfigResult* r
 }  // namespace
 
 StatusCode KadClearContrConfig(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* result = static_cast<ClearConfigResult*>(out);
   if (request == nullptr || result == nullptr) return kStatusInvalidInput;

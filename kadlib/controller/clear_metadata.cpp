@@ -6,7 +6,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -29,7 +29,7 @@ bool MayBeReclaimed(const PdProps& props) {
 }  // namespace
 
 StatusCode KadClearMetadata(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* request = static_cast<DeviceIdRequest*>(in);
   if (request == nullptr) return kStatusInvalidInput;
   const int enclosure = static_cast<int>(CompositeEnclosure(request->deviceId));

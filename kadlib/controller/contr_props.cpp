@@ -11,7 +11,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -188,7 +188,7 @@ void FillDriverInformation(std::uint8_t ctlrId, ContrProps* props) {
 }  // namespace
 
 StatusCode KadGetContrProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* props = static_cast<ContrProps*>(out);
   if (request == nullptr || props == nullptr) return kStatusInvalidInput;

@@ -4,7 +4,7 @@
 
 #include "kadlib/controller/controller_steps.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -31,7 +31,7 @@ StatusCode SendTimestamp(std::uint8_t ctlrId, std::uint8_t opcode,
 
 StatusCode KadGetControllerTime(std::uint8_t ctlrId,
                                 std::span<std::uint8_t, kControllerTimeSize> time) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint8_t data[kTimestampDataSize] = {};
   const StatusCode status = SendTimestamp(ctlrId, kOpReportTimestamp, data, kDataIn);
   if (status != kStatusSuccess) {
@@ -44,7 +44,7 @@ StatusCode KadGetControllerTime(std::uint8_t ctlrId,
 }
 
 StatusCode KadSetControllerTimeStamp(std::uint8_t ctlrId, std::uint32_t low, std::uint32_t high) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const std::uint64_t milliseconds = (std::uint64_t{high} << 32) | low;
   if (milliseconds > kMaxTimeStamp) return kStatusInvalidInput;
   std::uint8_t data[kTimestampDataSize] = {};

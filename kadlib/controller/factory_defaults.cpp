@@ -8,7 +8,7 @@
 #include "kadlib/controller/mode_data10.h"
 #include "kadlib/controller/mode_page25.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -50,7 +50,7 @@ StatusCode SelectPage(std::uint8_t ctlrId, const std::uint8_t* header, const std
 }  // namespace
 
 StatusCode KadSetFactoryDefault(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ZeroedBuffer data(kModeSense10Length);
   StatusCode status = SenseDefaults(ctlrId, kAllModePages, data);
   if (status != kStatusSuccess) return status;
@@ -77,7 +77,7 @@ StatusCode KadSetFactoryDefault(std::uint8_t ctlrId) {
 }
 
 StatusCode KadGetContrDefaults(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* defaults = static_cast<ContrDefaults*>(out);
   if (request == nullptr || defaults == nullptr) return kStatusInvalidInput;

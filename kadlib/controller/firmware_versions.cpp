@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "kadlib/controller/controller_steps.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -32,7 +32,7 @@ StatusCode ReadImagePiece(std::uint8_t ctlrId, std::uint8_t bufferId, std::uint3
 }  // namespace
 
 StatusCode KadGetControllerBIOSVersion(std::uint8_t ctlrId, ContrProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   LogMessage(4, "Get Controller BIOS Version");
   ZeroedBuffer image(kImagePieceSize);
   IoaStatus status{};
@@ -47,7 +47,7 @@ StatusCode KadGetControllerBIOSVersion(std::uint8_t ctlrId, ContrProps* props) {
 }
 
 StatusCode KadGetControllerUEFIVersion(std::uint8_t ctlrId, ContrProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   LogMessage(4, "Get Controller UEFI Version");
   ZeroedBuffer image(kImagePieceSize);
   IoaStatus status{};

@@ -1,7 +1,7 @@
 #include "kadlib/controller/mode_data10.h"
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 
@@ -23,7 +23,7 @@ StatusCode Send(std::uint8_t ctlrId, const Cdb& cdb, std::span<std::uint8_t> dat
 
 StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
                                   std::span<std::uint8_t> data) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeSense10Length) return kStatusInvalidInput;
   Cdb cdb{kOpModeSense10, 0, static_cast<std::uint8_t>(kDefaultValues | (pageCode & kAllModePages))};
   StoreBe16(cdb + 7, kModeSense10Length);
@@ -31,7 +31,7 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
 }
 
 StatusCode KadModeSelect10(std::uint8_t ctlrId, std::span<std::uint8_t> data) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeHeader10Size || data.size() > 0xFFFF) return kStatusInvalidInput;
   Cdb cdb{kOpModeSelect10, kPageFormatSave};
   StoreBe16(cdb + 7, static_cast<std::uint16_t>(data.size()));

@@ -1,7 +1,7 @@
 #include "kadlib/controller/mode_page25.h"
 
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -20,7 +20,7 @@ inline constexpr std::size_t kPageInModeSense6 = 4;
 
 StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
                            Page25Terms* terms) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   *terms = {};
   if (pageOffset + kFirstTermInPage > data.size()) {
     LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
@@ -54,7 +54,7 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
 }
 
 std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volumeId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   VdInfo info{};
   if (KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) return 255;
   return info.orderId & kVdIdMask;
@@ -79,7 +79,7 @@ Page25Settings ReadPage25Settings(std::uint8_t ctlrId, const Page25Terms& terms)
 }
 
 StatusCode SenseModePage25(std::uint8_t ctlrId, std::span<std::uint8_t> data, Page25Terms* terms) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const StatusCode sensed = KadModeSense(ctlrId, kModePage25, data);
   if (sensed != kStatusSuccess) {
     LogMessage(2, "--- Mode Sense failed");
@@ -89,7 +89,7 @@ StatusCode SenseModePage25(std::uint8_t ctlrId, std::span<std::uint8_t> data, Pa
 }
 
 StatusCode KadFillModePage25Terms(std::uint8_t ctlrId, ContrProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ZeroedBuffer data(kModeSenseLength);
   if (!data.ok()) {
     LogMessage(2, "--- Mem alloc failure in ModeSense.");

@@ -10,7 +10,7 @@
 #include "kadlib/controller/setting_events.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -132,7 +132,7 @@ StatusCode ChangeModePage25(std::uint8_t ctlrId, const SetContrPropsInput& input
 }  // namespace
 
 StatusCode KadSetContrProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* input = static_cast<const SetContrPropsInput*>(in);
   auto* changed = static_cast<std::uint16_t*>(out);
   if (input == nullptr || changed == nullptr) return kStatusInvalidInput;

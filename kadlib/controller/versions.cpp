@@ -6,7 +6,7 @@
 #include "kadlib/controller/library_version.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 
@@ -50,7 +50,7 @@ inline constexpr std::size_t kDriverVersionSize = 24;
 }  // namespace
 
 StatusCode KadGetVersion(void* /*in*/, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* version = static_cast<LibVersion*>(out);
   if (version == nullptr) return kStatusInvalidInput;
   *version = {};
@@ -64,7 +64,7 @@ StatusCode KadGetVersion(void* /*in*/, void* out) {
 }
 
 StatusCode KadGetDriverVersion(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* record = static_cast<DriverVersionRecord*>(out);
   if (request == nullptr || record == nullptr) return kStatusInvalidInput;

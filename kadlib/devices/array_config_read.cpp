@@ -1,6 +1,6 @@
 #include "kadlib/devices/array_config_read.h"
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -9,7 +9,7 @@ namespace kad {
 
 StatusCode ReadArrayConfig(std::uint8_t ctlrId, const ArrayConfigReadTexts& texts,
                            std::unique_ptr<ArrayConfigData>* data) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   *data = MakeZeroed<ArrayConfigData>();
   if (!*data) {
     LogMessage(2, "%s", texts.allocationFailure);

@@ -5,7 +5,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
@@ -27,7 +27,7 @@ StatusCode FindVolume(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info) {
 }  // namespace
 
 StatusCode KadGetBadBlockEntries(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   auto* table = static_cast<BadBlockTable*>(out);
   if (request == nullptr || table == nullptr) return kStatusInvalidInput;

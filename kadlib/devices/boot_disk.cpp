@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/config_table.h"
 #include "platform/log.h"
@@ -20,7 +20,7 @@ inline constexpr std::size_t kBootVolumeIdOffset = 8;  // within the term
 }  // namespace
 
 std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint8_t page[520] = {};
   if (KadModeSense(ctlrId, kModePage25, page) != kStatusSuccess) {
     LogMessage(2, "--- Mode Sense failed");

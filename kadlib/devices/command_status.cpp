@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
 namespace kad {
 
 StatusCode KadGetCommandStatusList(std::uint8_t ctlrId, CommandStatusList* list) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (list == nullptr) {
     LogMessage(2, "Command Status list not initialized");
     return kStatusInvalidInput;

@@ -3,7 +3,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "platform/log.h"
@@ -11,7 +11,7 @@
 namespace kad {
 
 StatusCode KadGetDevState(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   auto* state = static_cast<std::uint32_t*>(out);
   if (request == nullptr || state == nullptr) return kStatusInvalidInput;

@@ -7,7 +7,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/enclosure_services.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -119,7 +119,7 @@ StatusCode WithEnclosures(void* in, void* out, Work&& work) {
 }  // namespace
 
 StatusCode KadGetEnclrList(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return WithEnclosures<CtlrIdRequest, EnclList>(
       in, out, [](std::uint8_t, const CtlrIdRequest&, const EnclosureList& enclosures, EnclList* list) {
         list->enclCount = enclosures.count;
@@ -129,7 +129,7 @@ StatusCode KadGetEnclrList(void* in, void* out) {
 }
 
 StatusCode KadGetEnclrProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return WithEnclosures<EnclRequest, EnclProps>(
       in, out,
       [](std::uint8_t ctlrId, const EnclRequest& request, const EnclosureList& enclosures, EnclProps* props) {
@@ -143,7 +143,7 @@ StatusCode KadGetEnclrProps(void* in, void* out) {
 }
 
 StatusCode KadGetAllEnclrProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return WithEnclosures<CtlrIdRequest, AllEnclProps>(
       in, out,
       [](std::uint8_t ctlrId, const CtlrIdRequest&, const EnclosureList& enclosures, AllEnclProps* all) {
@@ -156,7 +156,7 @@ StatusCode KadGetAllEnclrProps(void* in, void* out) {
 }
 
 StatusCode KadUpdateEnclrFirmware(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const EnclFwRequest*>(in);
   if (request == nullptr) return kStatusInvalidInput;
   const std::size_t length = strnlen(request->fileName, sizeof(request->fileName));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -30,7 +30,7 @@ inline constexpr std::size_t kSlotDescriptorFields = 8;
 }  // namespace
 
 StatusCode KadDiscoverEnclosures(std::uint8_t ctlrId, EnclosureList* enclosures) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   *enclosures = {};
   auto table = MakeZeroed<ConfigTable>();
   if (!table) return kStatusRequestFailed;
@@ -42,7 +42,7 @@ StatusCode KadDiscoverEnclosures(std::uint8_t ctlrId, EnclosureList* enclosures)
 
 StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, std::uint8_t page,
                           std::span<std::uint8_t> data, bool write) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (data.size() > 0xFFFF) return kStatusInvalidInput;
   Cdb cdb{};
   if (write) {

@@ -10,7 +10,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -131,7 +131,7 @@ StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage*
 
 StatusCode SendWriteBuffer(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t offset,
                            std::span<std::uint8_t> piece) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   Cdb cdb{kWriteBuffer, kModeDownloadWithOffsetsAndSave};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(piece.size()));
@@ -191,7 +191,7 @@ StatusCode ControllerTarget(std::uint8_t ctlrId, std::uint32_t* handle) {
 }  // namespace
 
 StatusCode KadUpdateFirmware(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* request = static_cast<CtlrFwRequest*>(in);
   if (request == nullptr || !IsValidFileName(request->fileName)) return kStatusInvalidInput;
   ControllerAccess access;
@@ -208,7 +208,7 @@ StatusCode KadUpdateFirmware(void* in, void* /*out*/) {
 }
 
 StatusCode KadUpdatePdFirmware(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* request = static_cast<PdFwRequest*>(in);
   if (request == nullptr || !IsValidFileName(request->fileName)) return kStatusInvalidInput;
   ControllerAccess access;

@@ -9,7 +9,7 @@
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -141,14 +141,14 @@ StatusCode RemoveSpares(std::uint8_t ctlrId, const HotSpareRequest& request, boo
 }  // namespace
 
 StatusCode KadCreateHotSpare(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<HotSpareRequest>(CheckedRequest(in), [](const HotSpareRequest& request) {
     return CreateSpares(request.ctlrId, request);
   });
 }
 
 StatusCode KadDeleteHotSpare(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const HotSpareRequest* request = CheckedRequest(in);
   if (request == nullptr) return kStatusInvalidInput;
   StatusCode status = kStatusSuccess;

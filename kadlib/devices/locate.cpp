@@ -8,7 +8,7 @@
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/enclosure_services.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
@@ -66,7 +66,7 @@ StatusCode ReadLocatePages(std::uint8_t ctlrId, std::uint32_t enclosure, LocateP
 
 StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::uint32_t operation,
                        std::uint32_t* state) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (state == nullptr) return kStatusInvalidInput;
   const int enclosureId = static_cast<int>(CompositeEnclosure(compositePdId));
   const int slot = static_cast<int>(CompositeSlot(compositePdId));
@@ -129,7 +129,7 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
 
 StatusCode KadLocateVd(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t operation,
                        std::uint32_t* state) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (state == nullptr) return kStatusInvalidInput;
   *state = 0;
   VdInfo info{};
@@ -161,7 +161,7 @@ StatusCode KadLocateVd(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t op
 }
 
 StatusCode KadLocateDevice(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* state = static_cast<std::uint32_t*>(out);
   if (state == nullptr) return kStatusInvalidInput;
   *state = 0;

@@ -1,7 +1,7 @@
 #include "kadlib/devices/log_sense.h"
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -9,7 +9,7 @@
 namespace kad {
 
 StatusCode KadSendLogSense(std::uint8_t ctlrId, const LogSenseRequest& request) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (request.buffer == nullptr) return kStatusInvalidInput;
   Cdb cdb{0x4D};
   cdb[2] = request.pageCode;

@@ -6,7 +6,7 @@
 #include "kadlib/devices/command_status.h"
 #include "kadlib/devices/task_kinds.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -90,7 +90,7 @@ bool ResolveDeviceId(std::uint8_t ctlrId, const CommandStatusEntry& entry, std::
 }  // namespace
 
 StatusCode KadGetLrcDetail(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   auto* lrc = static_cast<LrcStatus*>(out);
   if (request == nullptr || lrc == nullptr) return kStatusInvalidInput;
@@ -128,7 +128,7 @@ StatusCode KadGetLrcDetail(void* in, void* out) {
 }
 
 StatusCode KadGetAllLrcDetail(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* all = static_cast<AllLrcStatus*>(out);
   if (request == nullptr || all == nullptr) return kStatusInvalidInput;

@@ -5,7 +5,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -63,7 +63,7 @@ void FillAtaCdb(const AtaPassThruRequest& request, Cdb& cdb) {
 }  // namespace
 
 StatusCode KadSendPassThru(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* request = static_cast<PassThruRequest*>(in);
   if (request == nullptr ||
       !IsValidInput(request->ctlrId, request->dataLength, request->dataBuffer)) {
@@ -87,7 +87,7 @@ StatusCode KadSendPassThru(void* in, void* /*out*/) {
 }
 
 StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* request = static_cast<AtaPassThruRequest*>(in);
   if (request == nullptr ||
       !IsValidInput(request->ctlrId, request->dataLength, request->dataBuffer)) {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
@@ -60,7 +60,7 @@ std::uint16_t SizeInGiB(const Capacity& c) {
 }  // namespace
 
 StatusCode KadFillPDSizeDetails(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   Capacity capacity;
   StatusCode status = ReadCapacity(ctlrId, resHandle, Path::kController, &capacity);
   if (status != kStatusSuccess) return status;

@@ -1,6 +1,6 @@
 // A disk's interface and media type from its configuration table entry.
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 
 namespace kad {
@@ -24,7 +24,7 @@ std::uint32_t InterfaceTypeOf(std::uint8_t code) {
 }  // namespace
 
 StatusCode KadFillConfigEntryPDInfo(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ConfigEntry entry{};
   IoaStatus status{};
   const StatusCode result = KadGetConfigEntry(ctlrId, resHandle, &entry, &status);

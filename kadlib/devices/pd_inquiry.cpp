@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
@@ -26,7 +26,7 @@ bool IsControllerHandle(std::uint32_t resHandle) {
 }  // namespace
 
 StatusCode KadPdStdInquiry(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (IsControllerHandle(resHandle)) return kStatusUnknownError;
   std::uint8_t data[kStandardInquiryLength] = {};
   const StatusCode status = KadScsiInquiry(ctlrId, resHandle, kRequestScsi, kStandardInquiry, data);
@@ -41,7 +41,7 @@ StatusCode KadPdStdInquiry(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps
 }
 
 StatusCode KadGetFormFactor(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (IsControllerHandle(resHandle)) return kStatusInvalidInput;
   std::uint8_t pages[kSupportedPagesLength] = {};
   std::size_t pageCount = 0;

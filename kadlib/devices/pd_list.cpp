@@ -7,7 +7,7 @@
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/listed_disk.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -59,12 +59,12 @@ StatusCode ListDisks(void* in, void* out, Listing listing) {
 }  // namespace
 
 StatusCode KadGetPdiskList(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return ListDisks(in, out, Listing::kAllDisks);
 }
 
 StatusCode KadGetHotSpareList(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return ListDisks(in, out, Listing::kHotSpares);
 }
 

@@ -4,14 +4,14 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 
 namespace kad {
 
 StatusCode KadGetCompositePdId(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   ControllerAccess access;
@@ -24,7 +24,7 @@ StatusCode KadGetCompositePdId(void* in, void* out) {
 }
 
 StatusCode KadGetHandleFromDeviceId(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   if (request->deviceType != kDeviceTypePhysicalDisk) return kStatusNotSupported;

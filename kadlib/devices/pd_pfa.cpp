@@ -4,7 +4,7 @@
 
 #include "kadlib/devices/log_sense.h"
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
@@ -26,7 +26,7 @@ StatusCode ReadLogPage(std::uint8_t ctlrId, std::uint32_t resHandle, std::uint8_
 }  // namespace
 
 StatusCode KadFillPFAErrorDetails(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint8_t page[kLogPageLength] = {};
   StatusCode status = ReadLogPage(ctlrId, resHandle, kSupportedLogPages, page);
   if (status != kStatusSuccess) {

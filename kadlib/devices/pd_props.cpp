@@ -12,7 +12,7 @@
 #include "kadlib/devices/locate.h"
 #include "kadlib/devices/pd_props_helpers.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -130,7 +130,7 @@ StatusCode GatherAllDisks(std::uint8_t ctlrId, AllPdProps* all) {
 }  // namespace
 
 StatusCode KadGetPdiskProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   ControllerAccess access;
@@ -139,7 +139,7 @@ StatusCode KadGetPdiskProps(void* in, void* out) {
 }
 
 StatusCode KadGetAllPdiskProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   ControllerAccess access;

@@ -4,7 +4,7 @@
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -40,7 +40,7 @@ StatusCode RebuildOnto(std::uint8_t ctlrId, std::uint32_t compositePdId) {
 }  // namespace
 
 StatusCode KadRebuildVdisk(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<DeviceIdRequest>(in, [](const DeviceIdRequest& request) {
     return RebuildOnto(request.ctlrId, request.deviceId);
   });

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
@@ -71,7 +71,7 @@ void ReadDescriptors(const std::uint8_t* reply, PdProps* props) {
 }  // namespace
 
 StatusCode KadFillRedundancyInfo(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ZeroedBuffer reply(kRedundancyInfoSize);
   if (!reply.ok()) {
     LogMessage(2, "malloc failed");

@@ -4,7 +4,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -32,7 +32,7 @@ StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
 }  // namespace
 
 StatusCode KadSetPdiskState(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<PdStateRequest>(
       in, [](const PdStateRequest& request) { return SetDiskState(request.ctlrId, request); });
 }

@@ -6,7 +6,7 @@
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "platform/log.h"
@@ -81,7 +81,7 @@ StatusCode FindDevice(std::uint8_t ctlrId, const DeviceIdRequest& request, std::
 }  // namespace
 
 StatusCode KadGetResourceFlags(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto* flags = static_cast<std::uint8_t*>(out);
   if (flags == nullptr) return kStatusInvalidInput;
   *flags = 0;

@@ -5,7 +5,7 @@
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -49,7 +49,7 @@ StatusCode Activate(std::uint8_t ctlrId, const VdActivateRequest& request) {
 }  // namespace
 
 StatusCode KadActivateVdisk(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<VdActivateRequest>(
       in, [](const VdActivateRequest& request) { return Activate(request.ctlrId, request); });
 }

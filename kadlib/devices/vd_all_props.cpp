@@ -10,7 +10,7 @@
 #include "kadlib/devices/vd_info.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -123,7 +123,7 @@ StatusCode GetAllVdProps(std::uint8_t ctlrId, AllVdProps* all) {
 }  // namespace
 
 StatusCode KadGetAllVdiskProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (out == nullptr) return kStatusInvalidInput;
   auto* all = static_cast<AllVdProps*>(out);
   std::memset(all, 0, sizeof(*all));

@@ -15,7 +15,7 @@
 #include "kadlib/devices/vd_info.h"
 #include "kadlib/devices/vd_init.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -102,7 +102,7 @@ void LogRequest(const VdCreateRequest& request) {
 
 // The order id (and VD id) of the new virtual disk: the smallest one no volume has.
 StatusCode KadGetNewOrderId(std::uint8_t ctlrId, std::uint8_t* orderId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto table = MakeZeroed<ConfigTable>();
   if (!table) return kStatusRequestFailed;
   const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
@@ -268,7 +268,7 @@ StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& 
 // The volume the listed disks now form: every disk's configuration entry must name the same
 // array, whose volume entry gives the handle.
 StatusCode KadGetVdResHandle(std::uint8_t ctlrId, const CreatePlan& plan, std::uint32_t* vdHandle) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   auto table = MakeZeroed<ConfigTable>();
   if (!table) return kStatusRequestFailed;
   if (StatusCode s = KadGetConfigTbl(ctlrId, table.get()); s != kStatusSuccess) {
@@ -302,7 +302,7 @@ StatusCode KadGetVdResHandle(std::uint8_t ctlrId, const CreatePlan& plan, std::u
 // The controller takes a moment to bring a new volume up: 15 looks, 2 seconds apart.
 StatusCode KadWaitForVdCreate(std::uint8_t ctlrId, const CreatePlan& plan,
                               std::uint32_t* vdHandle) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   for (int attempt = 0; attempt < kWaitAttempts; ++attempt) {
     if (KadGetVdResHandle(ctlrId, plan, vdHandle) == kStatusSuccess) return kStatusSuccess;
     platform::SleepMs(kWaitMs);
@@ -343,7 +343,7 @@ StatusCode CreateVdisk(std::uint8_t ctlrId, const VdCreateRequest& request, Crea
 }  // namespace
 
 StatusCode KadCreateVdisk(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto& request = *static_cast<const VdCreateRequest*>(in);
   auto* vdId = static_cast<std::uint8_t*>(out);

@@ -5,7 +5,7 @@
 
 #include "kadlib/kadlib.h"
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 
 namespace kad {
 namespace {
@@ -32,7 +32,7 @@ void Send(std::uint8_t ctlrId, std::uint32_t vdId, const std::uint8_t (&detail)[
 }  // namespace
 
 void SendVdNameChangedEvent(std::uint8_t ctlrId, std::uint32_t vdId, const char* name) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint8_t detail[kEventDetailSize] = {};
   PutWord(detail, 0, kDetailNameChanged);
   std::snprintf(reinterpret_cast<char*>(detail + kDetailNameOffset), kDetailNameSize, "%s", name);
@@ -43,7 +43,7 @@ void SendVdNameChangedEvent(std::uint8_t ctlrId, std::uint32_t vdId, const char*
 }
 
 void SendVdConfigStatusEvent(std::uint8_t ctlrId, std::uint32_t vdId, bool activated) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint8_t detail[kEventDetailSize] = {};
   PutWord(detail, 0, activated ? kDetailActivated : kDetailDeactivated);
   PutWord(detail, 2, activated ? 0 : 1);

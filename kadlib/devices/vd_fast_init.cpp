@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "kadlib/devices/vd_init.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
@@ -46,7 +46,7 @@ StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, VolumeGeome
 }  // namespace
 
 StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   LogMessage(4, "in Fast Create vd");
   VolumeGeometry geometry;
   if (StatusCode s = ReadGeometry(ctlrId, vdHandle, &geometry); s != kStatusSuccess) return s;

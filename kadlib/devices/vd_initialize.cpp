@@ -14,7 +14,7 @@
 #include "kadlib/devices/vd_init.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -69,7 +69,7 @@ StatusCode FindVd(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info) {
 }
 
 StatusCode KadFastInitVdisk(const VdInitRequest& request) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ControllerAccess access;
   if (StatusCode s = access.Begin(request.ctlrId, kShareNone); s != kStatusSuccess) return s;
   VdInfo info{};
@@ -87,7 +87,7 @@ StatusCode KadFastInitVdisk(const VdInitRequest& request) {
 }
 
 void KadFastInitThread(std::unique_ptr<FastInitArgs> args) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   ControllerAccess access;
   if (access.Begin(args->ctlrId, kShareNone) != kStatusSuccess) return;
   VdInfo info{};
@@ -101,7 +101,7 @@ void KadFastInitThread(std::unique_ptr<FastInitArgs> args) {
 // Hands the request to a thread of its own and returns at once; the caller sees 0 whatever the
 // thread then meets.
 StatusCode KadFastInitVdiskAsync(const VdInitRequest& request) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (CheckControllerId(request.ctlrId) != kStatusSuccess) return kStatusInvalidInput;
   std::unique_ptr<FastInitArgs> args(new (std::nothrow) FastInitArgs);
   if (!args) {
@@ -120,7 +120,7 @@ StatusCode KadFastInitVdiskAsync(const VdInitRequest& request) {
 }  // namespace
 
 StatusCode KadInitializeVolume(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr) return kStatusInvalidInput;
   const auto& request = *static_cast<const VdInitRequest*>(in);
   switch (request.initMode) {

@@ -5,7 +5,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/vd_info.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -13,7 +13,7 @@
 namespace kad {
 
 StatusCode KadGetVdiskList(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const std::uint8_t ctlrId = static_cast<const CtlrIdRequest*>(in)->ctlrId;
   auto* list = static_cast<VdList*>(out);

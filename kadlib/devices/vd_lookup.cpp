@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 
@@ -39,13 +39,13 @@ StatusCode FindVolumeSet(std::uint8_t ctlrId, VdInfo* info, Predicate matches) {
 }  // namespace
 
 StatusCode KadGetVdInfoFromOrderId(std::uint8_t ctlrId, std::uint8_t orderId, VdInfo* info) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return FindVolumeSet(ctlrId, info,
                        [orderId](const ConfigEntry& entry) { return entry.vdId == orderId; });
 }
 
 StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, VdInfo* info) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return FindVolumeSet(ctlrId, info, [arrayId](const ConfigEntry& entry) {
     return ConfigEntryArrayId(entry) == arrayId;
   });
@@ -53,7 +53,7 @@ StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, V
 
 StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* volumeId,
                                       VdInfo* info) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (volumeId == nullptr || info == nullptr) return kStatusInvalidInput;
   const StatusCode status = FindVolumeSet(ctlrId, info, [volumeId](const ConfigEntry& entry) {
     return std::memcmp(ConfigEntryVolumeId(entry), volumeId, kVolumeIdSize) == 0;
@@ -67,7 +67,7 @@ StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* v
 
 StatusCode KadFindVdInfo(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info,
                          bool* partiallyConfigured) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (info == nullptr || partiallyConfigured == nullptr) return kStatusInvalidInput;
   *partiallyConfigured = false;
   if (vdId > kVdIdMask) return kStatusNotFound;

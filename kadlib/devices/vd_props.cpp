@@ -9,7 +9,7 @@
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -73,7 +73,7 @@ StatusCode GetVdProps(std::uint8_t ctlrId, std::uint32_t vdId, DriverStatistics*
 }  // namespace
 
 StatusCode KadGetVdiskProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   auto statistics = MakeZeroed<DriverStatistics>();

@@ -3,7 +3,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/clock.h"
@@ -38,7 +38,7 @@ StatusCode DeleteVd(std::uint8_t ctlrId, std::uint32_t vdId) {
 }  // namespace
 
 StatusCode KadDeleteVdisk(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<DeviceIdRequest>(
       in, [](const DeviceIdRequest& request) { return DeleteVd(request.ctlrId, request.deviceId); },
       "FATAL_ERROR : Failed to open Controller Handle.");

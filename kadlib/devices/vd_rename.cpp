@@ -6,7 +6,7 @@
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
@@ -42,7 +42,7 @@ StatusCode Rename(std::uint8_t ctlrId, const VdSetRequest& request, std::uint16_
 }  // namespace
 
 StatusCode KadSetVdiskProps(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   std::uint16_t changedMask = 0;
   const StatusCode status = InControllerFrame<VdSetRequest>(in, [&](const VdSetRequest& request) {

@@ -5,7 +5,7 @@
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -62,7 +62,7 @@ StatusCode Resync(std::uint8_t ctlrId, std::uint32_t vdId) {
 }  // namespace
 
 StatusCode KadResyncVdisk(void* in, void* /*out*/) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return InControllerFrame<DeviceIdRequest>(
       in, [](const DeviceIdRequest& request) { return Resync(request.ctlrId, request.deviceId); },
       "FATAL_ERROR: Failed to open Controller Handle.");

@@ -3,7 +3,7 @@
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "kadlib/links/pipe_records.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/pipe.h"
@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kAfterDeliveryMs = 100;
 }  // namespace
 
 StatusCode KadSendFabricatedEvent(const AenEventRecord& event) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   platform::PipeHandle pipe = nullptr;
   if (platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, &pipe) !=
       platform::kErrorNone) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kadlib/links/fabricated_event.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 
 namespace kad {
 namespace {
@@ -34,7 +34,7 @@ StatusCode KadCreateFabricatedEvent(std::uint8_t ctlrId, std::uint32_t deviceId,
                                     std::uint8_t byteValue, std::uint32_t value,
                                     std::uint32_t severity, std::uint32_t eventCode,
                                     const char* text) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   AenEventRecord event =
       BuildRecord(ctlrId, deviceId, eventType, deviceType, byteValue, severity, eventCode, text);
   if (CarriesWordValue(eventType)) std::memcpy(event.detail, &value, sizeof(value));
@@ -47,7 +47,7 @@ StatusCode KadCreateFabricatedEventEx(std::uint8_t ctlrId, std::uint32_t deviceI
                                       std::span<const std::uint8_t, kEventDetailSize> detail,
                                       std::uint32_t severity, std::uint32_t eventCode,
                                       const char* text) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   AenEventRecord event =
       BuildRecord(ctlrId, deviceId, eventType, deviceType, byteValue, severity, eventCode, text);
   if (CarriesWordValue(eventType)) std::copy(detail.begin(), detail.end(), event.detail);

@@ -1,6 +1,6 @@
 #include "kadlib/links/pipe_io.h"
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -15,7 +15,7 @@ inline constexpr std::size_t kSimErrorCodeOffset = 16;
 
 StatusCode KadWriteToPipe(platform::PipeHandle pipe, std::span<const std::uint8_t> data,
                           std::uint32_t* written) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint32_t count = 0;
   for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
     const platform::SysError error = platform::PipeWrite(pipe, data, &count);
@@ -34,7 +34,7 @@ StatusCode KadWriteToPipe(platform::PipeHandle pipe, std::span<const std::uint8_
 
 StatusCode KadReadFromPipe(platform::PipeHandle pipe, std::span<std::uint8_t> buffer,
                            std::uint32_t* read) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (read == nullptr) {
     LogMessage(2, "ERROR : SizeRead Variable is NULL");
     return kStatusInvalidInput;

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -119,7 +119,7 @@ bool KeyMatches(const char* key, const char* digits) {
 }  // namespace
 
 StatusCode KadGetFwErrDetails(void* in, void* out) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   auto* result = static_cast<FwErrText*>(out);
   std::memset(result->text, 0, sizeof(result->text));

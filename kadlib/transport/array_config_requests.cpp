@@ -4,7 +4,7 @@
 
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -14,7 +14,7 @@
 namespace kad {
 
 StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (input == nullptr) return kStatusInvalidInput;
   const std::uint8_t ctlrId = *static_cast<const std::uint8_t*>(input);
   LogMessage(4, "--- Cotroller id received %d", ctlrId);
@@ -32,7 +32,7 @@ StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data) {
 
 StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_t action,
                            ArrayConfigData* data, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::uint32_t length = 0;
   if (data == nullptr || status == nullptr ||
       ArrayConfigTransferLength(*data, &length) != kStatusSuccess) {
@@ -46,7 +46,7 @@ StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_
 
 StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, ArrayConfigData* data,
                                       std::uint8_t action, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (action != kUnconfigureArray && action != kUnconfigureSpares) {
     LogMessage(2,
                "ERROR : Invalid Action Code received. Cannot perform Unconfigure Array protection");

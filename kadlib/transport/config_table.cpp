@@ -1,7 +1,7 @@
 // The configuration table: one entry per resource with its ResourceHandle.
 #include <cstring>
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
@@ -10,7 +10,7 @@
 namespace kad {
 
 StatusCode KadGetConfigTbl(std::uint8_t ctlrId, ConfigTable* table, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (table == nullptr) return kStatusInvalidInput;
   std::memset(table, 0, sizeof(*table));
   Cdb cdb{0xC5};
@@ -30,7 +30,7 @@ StatusCode KadGetConfigTbl(std::uint8_t ctlrId, ConfigTable* table, IoaStatus* s
 
 StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, ConfigEntry* entry,
                              IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (entry == nullptr) {
     LogMessage(2, "ERROR : Config entry buffer is UnAllocated");
     return kStatusInvalidInput;

@@ -2,7 +2,7 @@
 // helpers it calls, or the background initialisation beside its caller) share one open device,
 // counted under the entry's open lock.
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 
@@ -58,7 +58,7 @@ StatusCode CloseDevice(platform::DeviceHandle* slot) {
 
 StatusCode ztv_open(std::uint8_t ctlrId, const char* devicePath, int access, int sharing,
                     platform::DeviceHandle* slot) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (ctlrId >= kMaxControllers || devicePath == nullptr || slot == nullptr) {
     return kStatusInvalidInput;
   }
@@ -78,7 +78,7 @@ StatusCode ztv_open(std::uint8_t ctlrId, const char* devicePath, int access, int
 }
 
 StatusCode ztv_close(std::uint8_t ctlrId, platform::DeviceHandle* slot) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (ctlrId >= kMaxControllers || slot == nullptr) return kStatusInvalidInput;
   ControllerEntry& entry = gConfig.controllers[ctlrId];
   const platform::MutexGuard guard(entry.openLock);
@@ -97,13 +97,13 @@ StatusCode ztv_close(std::uint8_t ctlrId, platform::DeviceHandle* slot) {
 
 StatusCode ztv_open_file(const char* devicePath, int access, int sharing,
                          platform::DeviceHandle* slot, platform::SysError* error) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (devicePath == nullptr || slot == nullptr) return kStatusInvalidInput;
   return OpenDevice(devicePath, access, sharing, slot, error);
 }
 
 StatusCode ztv_close_file(platform::DeviceHandle* slot) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (slot == nullptr) return kStatusInvalidInput;
   return CloseDevice(slot);
 }

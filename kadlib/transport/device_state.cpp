@@ -1,6 +1,6 @@
 // Disk and volume states decoded from the device status: bytes 0 to 2, bit by bit, first rule
 // that applies.
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
@@ -19,7 +19,7 @@ StatusCode ReadStatus(std::uint8_t ctlrId, std::uint32_t handle,
 }  // namespace
 
 StatusCode KadGetPdState(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t* state) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (state == nullptr) return kStatusInvalidInput;
   *state = kPdStateFailed;
   std::uint8_t ds[kDeviceStatusSize];
@@ -38,7 +38,7 @@ StatusCode KadGetPdState(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_
 }
 
 StatusCode KadGetVdState(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t* state) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (state == nullptr) return kStatusInvalidInput;
   *state = kVdStateOptimal;
   std::uint8_t ds[kDeviceStatusSize];

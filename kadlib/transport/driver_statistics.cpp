@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -20,7 +20,7 @@ inline constexpr std::size_t kEntrySize = 12;
 }  // namespace
 
 StatusCode KadGetDriverStatistics(std::uint8_t ctlrId, DriverStatistics* statistics) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (statistics == nullptr) return kStatusInvalidInput;
   ZeroedBuffer answer(DriverQueryDataSize(kQueryStatistics));
   if (!answer.ok()) {

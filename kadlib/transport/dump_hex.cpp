@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -8,7 +8,7 @@
 namespace kad {
 
 StatusCode KadDumpHex(const std::uint8_t* bytes, std::size_t length, const char* label) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (bytes == nullptr || label == nullptr) {
     LogMessage(2, "KadDumpHex: received NULL!! rejecting request");
     return kStatusInvalidInput;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
@@ -38,14 +38,14 @@ StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
 
 StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
                               std::span<std::uint8_t, kDeviceStatusSize> buffer, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::fill(buffer.begin(), buffer.end(), 0);
   Cdb cdb{kOpDeviceStatus};
   return SendIoaRead(ctlrId, handle, cdb, buffer, status);
 }
 
 StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const Cdb cdb{kOpServiceAction, kActionChangeCache, static_cast<std::uint8_t>(mode == 1 ? 0x00 : 0x10)};
   const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kNoData, nullptr);
   if (status != kStatusSuccess) {
@@ -55,7 +55,7 @@ StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
 }
 
 StatusCode KadQueryCacheMode(std::uint8_t ctlrId, std::uint32_t* mode) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (mode == nullptr) return kStatusInvalidInput;
   Cdb cdb{kOpServiceAction, kActionQueryCache};
   std::uint8_t answer[kCacheModeAnswerSize] = {};
@@ -70,7 +70,7 @@ StatusCode KadQueryCacheMode(std::uint8_t ctlrId, std::uint32_t* mode) {
 
 StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::uint8_t changeType,
                                std::span<const std::uint8_t, kArrayIdentifierBlockSize> block) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   Cdb cdb{kOpChangeArrayIdentifier, changeType};
   StoreBe16(cdb + 2, vdInfo.arrayId);
   IoaStatus status{};
@@ -82,7 +82,7 @@ StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::u
 }
 
 StatusCode KadSetAllSupportedDevice(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const Cdb cdb{kOpSetAllSupportedDevices, 0x80};
   const StatusCode status =
       SendIoa(ctlrId, kResourceHandleController, cdb, {}, kDataOut, nullptr);

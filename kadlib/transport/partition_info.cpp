@@ -1,5 +1,5 @@
 // Whether a volume holds partitions: an MBR signature in sector 0 with a used partition entry.
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -29,7 +29,7 @@ bool ReadBlockLength(std::uint8_t ctlrId, std::uint32_t vdHandle, std::uint32_t*
 
 StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle,
                                  bool* partitionFound) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (partitionFound == nullptr) return kStatusInvalidInput;
   *partitionFound = false;
   std::uint32_t blockLength = 0;

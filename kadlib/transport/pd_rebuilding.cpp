@@ -1,7 +1,7 @@
 // Whether a rebuild onto a disk is running: the first in-progress command of the disk's array
 // decides.
 #include "kadlib/devices/command_status.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -15,7 +15,7 @@ inline constexpr std::uint32_t kMaxRebuildArrayId = 64;
 }  // namespace
 
 int KadIsPdRebuilding(std::uint8_t ctlrId, std::uint32_t deviceHandle, std::uint32_t arrayId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (arrayId > kMaxRebuildArrayId) return 0;
   auto list = MakeZeroed<CommandStatusList>();
   if (!list || KadGetCommandStatusList(ctlrId, list.get()) != kStatusSuccess) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/packet_common.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -29,7 +29,7 @@ const char* DriverQueryName(std::uint8_t opcode) {
 
 StatusCode ztv_query_driver(std::uint8_t /*ctlrId*/, platform::DeviceHandle device,
                             const Cdb& cdb, std::span<std::uint8_t> answer) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   KadDumpHex(cdb, sizeof(Cdb), "CDB");
   const std::uint8_t opcode = cdb[0];
   const std::uint32_t dataSize = DriverQueryDataSize(opcode);
@@ -68,7 +68,7 @@ StatusCode ztv_query_driver(std::uint8_t /*ctlrId*/, platform::DeviceHandle devi
 }
 
 StatusCode KadDriverRescan(std::uint8_t ctlrId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const Cdb cdb{kQueryRescan};
   std::uint8_t unused = 0;
   return ztv_query_driver(ctlrId, ControllerDevice(ctlrId), cdb, {&unused, 1});

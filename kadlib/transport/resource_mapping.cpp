@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -34,7 +34,7 @@ StatusCode ReadTableAndEnclosures(std::uint8_t ctlrId, ConfigTable* table, Enclo
 
 void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, EnclosureList* list,
                          std::size_t inquiryLength) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   list->count = 0;
   const std::size_t entries = std::max<std::size_t>(ConfigEntryCount(table), 1);
   std::uint8_t inquiry[100] = {};
@@ -55,7 +55,7 @@ void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, Enclosur
 
 StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
                                   std::uint32_t length, ResourceSlotInfo* info) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (info == nullptr || length > sizeof(*info)) return kStatusInvalidInput;
   LogMessage(4, "DEBUG: Looking for resHandle : <0x%x>", resHandle);
   std::memset(info, 0, sizeof(*info));
@@ -69,7 +69,7 @@ StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
 
 StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePdId,
                                   std::uint32_t* resHandle) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (resHandle == nullptr) return kStatusInvalidInput;
   const std::uint8_t slotId = compositePdId & 0xFF;
   const std::uint8_t enclosureIndex = (compositePdId >> 16) & 0xFF;
@@ -114,7 +114,7 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
 
 StatusCode KadResHandleToCompPdId(std::uint8_t ctlrId, std::uint32_t resHandle,
                                   CompPdIdResult* result) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (result == nullptr) return kStatusInvalidInput;
   auto table = MakeZeroed<ConfigTable>();
   auto info = MakeZeroed<ResourceSlotInfo>();

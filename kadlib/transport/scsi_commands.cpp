@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "kadlib/global_config.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
@@ -68,7 +68,7 @@ StatusCode Transfer(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba
 StatusCode KadScsiInquiry(std::uint8_t ctlrId, std::uint32_t resourceHandle,
                           std::uint8_t requestType, std::uint8_t page,
                           std::span<std::uint8_t> buffer) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (buffer.size() > std::numeric_limits<std::uint16_t>::max()) return kStatusInvalidInput;
   Cdb cdb{0x12};
   if (page != kStandardInquiry) {
@@ -81,7 +81,7 @@ StatusCode KadScsiInquiry(std::uint8_t ctlrId, std::uint32_t resourceHandle,
 }
 
 StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode, std::span<std::uint8_t> buffer) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (buffer.size() < kModeSenseLength) return kStatusInvalidInput;
   Cdb cdb{0x1A};
   cdb[2] = pageCode;
@@ -92,7 +92,7 @@ StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode, std::span<st
 }
 
 StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (data.size() > kModeSenseLength) return kStatusInvalidInput;
   Cdb cdb{0x15, 0x11};
   cdb[4] = static_cast<std::uint8_t>(data.size());
@@ -103,7 +103,7 @@ StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaS
 
 StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle, std::span<std::uint8_t, 8> data,
                            IoaStatus* status, bool isVirtualDisk) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
   const Cdb cdb{0x25};
   return LogOnFailure(
@@ -114,7 +114,7 @@ StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle, std::span<
 StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
                              std::span<std::uint8_t, 32> data, IoaStatus* status,
                              bool isVirtualDisk) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
   Cdb cdb{0x9E, 0x10};
   StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
@@ -125,7 +125,7 @@ StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
 
 StatusCode KadStartStopDevice(std::uint8_t ctlrId, std::uint32_t handle, bool start,
                               IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   Cdb cdb{0x1B};
   cdb[4] = start ? 1 : 0;
   return LogOnFailure(Send(ctlrId, handle, cdb, kRequestScsi, {}, kNoData, status),
@@ -133,7 +133,7 @@ StatusCode KadStartStopDevice(std::uint8_t ctlrId, std::uint32_t handle, bool st
 }
 
 StatusCode KadSendTUR(std::uint8_t ctlrId, std::uint32_t handle) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const Cdb cdb{};
   return LogOnFailure(Send(ctlrId, handle, cdb, kRequestScsi, {}, kNoData, nullptr),
                       "--- Test Unit Failed");
@@ -141,7 +141,7 @@ StatusCode KadSendTUR(std::uint8_t ctlrId, std::uint32_t handle) {
 
 StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<std::uint8_t> buffer,
                          std::uint8_t mode, std::uint8_t bufferId, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (offset > 0xFFFFFF || buffer.size() > 0xFFFFFF) return kStatusInvalidInput;
   Cdb cdb{0x3C, mode, bufferId};
   StoreBe24(cdb + 3, offset);
@@ -154,14 +154,14 @@ StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<st
 StatusCode KadReadSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                           std::uint32_t byteLength, std::uint32_t blockSize,
                           std::span<std::uint8_t> buffer, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return Transfer(ctlrId, handle, lba, byteLength, blockSize, buffer, status, false);
 }
 
 StatusCode KadWriteSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                            std::span<std::uint8_t> buffer, std::uint32_t byteLength,
                            std::uint32_t blockSize, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   return Transfer(ctlrId, handle, lba, byteLength, blockSize, buffer, status, true);
 }
 

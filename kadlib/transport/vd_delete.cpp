@@ -2,7 +2,7 @@
 // with the array record marked, its volume stopped first and restarted if the delete fails.
 #include "kadlib/devices/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
@@ -34,7 +34,7 @@ ArrayRecord* MarkArrayForDelete(ArrayConfigData& data, std::uint16_t arrayId) {
 }  // namespace
 
 StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   const bool isBoot = KadGetBootDiskId(ctlrId) == arrayId;
   // The caller names the array by its array_id, so the volume is looked up by it.
   VdInfo info{};
@@ -56,7 +56,7 @@ StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId) {
 }
 
 StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   StatusCode result = KadVdDeletePermitted(ctlrId, arrayId);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Invalid Operation , Volume Delete not permitted");

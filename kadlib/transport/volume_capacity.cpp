@@ -1,6 +1,6 @@
 #include "kadlib/transport/volume_capacity.h"
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kLbaBeyondReadCapacity10 = 0xFFFFFFFF;
 
 StatusCode KadGetVolumeCapacity(std::uint8_t ctlrId, std::uint32_t vdHandle,
                                 VolumeCapacity* capacity) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (capacity == nullptr) return kStatusInvalidInput;
   *capacity = {};
   std::uint8_t capacity10[8];

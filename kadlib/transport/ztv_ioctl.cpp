@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/packet_common.h"
 #include "kadlib/transport/transport.h"
@@ -47,7 +47,7 @@ IoaRequest BuildRequest(std::uint32_t resourceHandle, const Cdb& cdb, std::uint8
 StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle, const Cdb& cdb,
                       std::uint8_t requestType, std::span<std::uint8_t> data, int direction,
                       IoaStatus* status, std::uint32_t retries, const AdditionalData* extra) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   KadDumpHex(cdb, sizeof(Cdb), "CDB");
 
   ZeroedBuffer packet(kIoaRequestFixedSize + data.size());
@@ -93,7 +93,7 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
 StatusCode ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle, const Cdb& cdb,
                      std::uint8_t requestType, std::span<std::uint8_t> data, int direction,
                      IoaStatus* status) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (status == nullptr) return kStatusInvalidInput;
   const StatusCode result =
       _ztv_ioctl(device, resourceHandle, cdb, requestType, data, direction, status, 1, nullptr);
@@ -107,7 +107,7 @@ StatusCode ztv_ioctl_with_addl(platform::DeviceHandle device, std::uint32_t reso
                                std::span<std::uint8_t> data, int direction, IoaStatus* status,
                                std::uint32_t timeout, std::uint32_t retries,
                                std::span<const std::uint8_t> additional) {
-  const FunctionTrace trace(__func__);
+  const platform::FunctionTrace trace(__func__);
   if (status == nullptr || additional.size() > kMaxAdditionalData) return kStatusInvalidInput;
   const AdditionalData extra{timeout, additional};
   return _ztv_ioctl(device, resourceHandle, cdb, requestType, data, direction, status, retries,

@@ -1,10 +1,10 @@
-#include "kadlib/trace.h"
+#include "platform/function_trace.h"
 
 #include <cstdio>
 
 #include "platform/log.h"
 
-namespace kad {
+namespace platform {
 namespace {
 
 void WriteTraceLine(const char* prefix, const char* name) {
@@ -19,4 +19,4 @@ FunctionTrace::FunctionTrace(const char* name) : name_(name) { WriteTraceLine("E
 
 FunctionTrace::~FunctionTrace() { WriteTraceLine("EXIT  --- ", name_); }
 
-}  // namespace kad
+}  // namespace platform
