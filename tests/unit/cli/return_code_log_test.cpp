@@ -2,15 +2,13 @@
 // printed only.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/messages.h"
-#include "platform/install_dir.h"
 #include "platform/log.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_log.h"
 
 namespace {
 
@@ -24,9 +22,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 TEST(ReturnCodeLog, TableMessagesAreLoggedBufferTextsAreNot) {
   dravo_test::TempDir home;
-  home.MakeDir("log");
-  std::ofstream(home.MakeDir("conf") + platform::kPathSeparator + "ZtvConfDravo.txt")
-      << "Logging=ON\nLevel=\nLevels=\nSize=5\nMode=OVER_WRITE\n";
+  dravo_test::EnableTestLog(home, "Dravo");
   dravo_test::SetInstallHomeForTest(home.path());
   ASSERT_EQ(LogInit("Dravo", nullptr), 0);
 
@@ -41,10 +37,7 @@ TEST(ReturnCodeLog, TableMessagesAreLoggedBufferTextsAreNot) {
   LogClose();
   dravo_test::ClearInstallHomeForTest();
 
-  std::ifstream file(home.Path("log") + platform::kPathSeparator + "ZtvLogDravo.log");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string log = text.str();
+  const std::string log = dravo_test::ReadTestLog(home, "Dravo");
   EXPECT_EQ(count(log, "]  Message : Excess argument(s) is provided.\n"), 1u) << log;
   EXPECT_EQ(count(log, "]  Message : Invalid Virtual Disk ID (should be 0-7).\n"), 1u) << log;
   EXPECT_EQ(count(log, "Invalid Controller ID"), 0u) << log;

@@ -1,6 +1,5 @@
 #include "tests/unit/kadlib/library_fixture.h"
 
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "platform/log.h"
 #include "tests/support/event_sink.h"
 #include "tests/support/install_home.h"
+#include "tests/support/test_log.h"
 
 namespace kadlib_test {
 namespace {
@@ -28,12 +28,9 @@ void RecordSleep(std::uint32_t ms) {
 
 void LibraryFixture::SetUp() {
   ASSERT_FALSE(home_.path().empty());
-  home_.MakeDir("conf");
-  home_.MakeDir("log");
+  dravo_test::EnableTestLog(home_, "KadTest");
   home_.MakeDir("run");
   dravo_test::SetInstallHomeForTest(home_.path());
-  std::ofstream(home_.Path("conf/ZtvConfKadTest.txt"))
-      << "Logging=ON\nLevel=0\nLevels=\nSizeMB=64\nMode=OVER_WRITE\n";
   ASSERT_EQ(LogInit("KadLib", "KadTest"), 0);
   ClearSleeps();
   platform::SetSleepHookForTesting(RecordSleep);
@@ -47,10 +44,9 @@ void LibraryFixture::TearDown() {
 
 std::vector<std::string> LibraryFixture::LogLines() const {
   std::vector<std::string> lines;
-  std::ifstream file(home_.Path("log/ZtvLogKadTest.log"), std::ios::binary);
+  std::istringstream file(dravo_test::ReadTestLog(home_, "KadTest"));
   std::string line;
   while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     // "date time[client---tid]  text"
     const std::size_t start = line.find("]  ");
     if (start != std::string::npos) lines.push_back(line.substr(start + 3));

@@ -2,23 +2,19 @@
 // format id that has no printer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/output_dispatch.h"
-#include "platform/install_dir.h"
 #include "platform/log.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_log.h"
 
 namespace {
 
 TEST(OutputLog, UnmatchedRecordsAndUnknownFormats) {
   dravo_test::TempDir home;
-  home.MakeDir("log");
-  std::ofstream(home.MakeDir("conf") + platform::kPathSeparator + "ZtvConfDravo.txt")
-      << "Logging=ON\nLevel=\nLevels=\nSize=5\nMode=OVER_WRITE\n";
+  dravo_test::EnableTestLog(home, "Dravo");
   dravo_test::SetInstallHomeForTest(home.path());
   ASSERT_EQ(LogInit("Dravo", nullptr), 0);
 
@@ -40,10 +36,7 @@ TEST(OutputLog, UnmatchedRecordsAndUnknownFormats) {
   dravo_test::ClearInstallHomeForTest();
 
   EXPECT_EQ(out, "");
-  std::ifstream file(home.Path("log") + platform::kPathSeparator + "ZtvLogDravo.log");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string log = text.str();
+  const std::string log = dravo_test::ReadTestLog(home, "Dravo");
   for (const char* line : {"Requested Filter value does not match for Controller 2\n",
                            "Requested Filter value does not match for Physical Disk 1-3 on ctlr 1\n",
                            "Requested Filter value does not match for Virtual Disk 5 on ctlr 0\n",
