@@ -94,6 +94,9 @@ StatusCode check_parameter(const char* argument, ParamSpec& spec, ParsedCommand&
     return std::strcmp(command.verb, "set") == 0 ? fe::kPropertyNotSettable
                                                  : fe::kInvalidParameterName;
   }
+  // paramList ends every entry with "|": a value holding one would be cut there, and the rest
+  // would read as a further entry that no rule has checked (vdname=a|stripesize=7).
+  if (std::strchr(value, '|') != nullptr) return fe::kInvalidParameterValue;
   const ParamRow& row = gParamTable[entry->id];
   const std::string_view type = row.type;
   StatusCode code = fe::kSuccess;
