@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/target_ids.h"
 
 namespace {
 
@@ -52,11 +53,12 @@ StatusCode check_length(const char* value, std::string_view maximum) {
   return std::strlen(value) > limit ? fe::kInvalidParameterLength : fe::kSuccess;
 }
 
+// A number beyond its 16 bits would spill into the other half: 0-65537 would be read back as
+// another disk.
 StatusCode check_composite_id_or_all(const char* value) {
   std::uint32_t id = 0;
-  return parse_composite_id(value, id) || std::string_view(value) == "all"
-             ? fe::kSuccess
-             : fe::kInvalidParameterValue;
+  return parse_disk_id(value, id) || std::string_view(value) == "all" ? fe::kSuccess
+                                                                      : fe::kInvalidParameterValue;
 }
 
 StatusCode check_range_or_pair(std::span<char, kTextSize> value, FieldCursor arguments) {

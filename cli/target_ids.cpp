@@ -20,16 +20,13 @@ StatusCode check_controller_id(const char* idText, std::int32_t& id) {
   return fe::kSuccess;
 }
 
-// Enclosure and slot each fit in their 16 bits, and the id is not the one that reads as "all disks"
-// (0-65535 would be taken for '*' by every handler).
+// The id must not be the one that reads as "all disks" (0-65535 would be taken for '*' by every
+// handler).
 StatusCode check_physical_disk_id(const char* idText, std::int32_t& id) {
-  std::uint32_t enclosure = 0;
-  std::uint32_t slot = 0;
-  if (!split_composite_id(idText, enclosure, slot) || enclosure > 0xFFFF || slot > 0xFFFF) {
+  std::uint32_t composite = 0;
+  if (!parse_disk_id(idText, composite) || composite == static_cast<std::uint32_t>(kAllObjects)) {
     return fe::kInvalidTargetId;
   }
-  const std::uint32_t composite = (enclosure << 16) | slot;
-  if (composite == static_cast<std::uint32_t>(kAllObjects)) return fe::kInvalidTargetId;
   id = static_cast<std::int32_t>(composite);
   return fe::kSuccess;
 }
@@ -47,6 +44,16 @@ StatusCode check_virtual_disk_id(const char* verb, const char* idText, std::int3
 }
 
 }  // namespace
+
+bool parse_disk_id(const char* text, std::uint32_t& id) {
+  std::uint32_t enclosure = 0;
+  std::uint32_t slot = 0;
+  if (!split_composite_id(text, enclosure, slot) || enclosure > 0xFFFF || slot > 0xFFFF) {
+    return false;
+  }
+  id = (enclosure << 16) | slot;
+  return true;
+}
 
 bool is_star_id(const char* idText) {
   return std::strcmp(idText, "'*'") == 0 || std::strcmp(idText, "*") == 0;

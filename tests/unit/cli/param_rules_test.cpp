@@ -50,6 +50,9 @@ TEST(CheckRule, EveryKind) {
       {"0-1", "FCID|#-#|all|", fe::kSuccess, "0-1"},
       {"ALL", "FCID|#-#|all|", fe::kSuccess, "all"},
       {"1", "FCID|#-#|all|", fe::kInvalidParameterValue, nullptr},
+      {"65535-65535", "FCID|#-#|all|", fe::kSuccess, "65535-65535"},
+      {"0-65537", "FCID|#-#|all|", fe::kInvalidParameterValue, nullptr},
+      {"65536-1", "FCID|#-#|all|", fe::kInvalidParameterValue, nullptr},
       // REV: digits within range, or the text of the pair
       {"7", "REV|0-7|none=255|", fe::kSuccess, "7"},
       {"None", "REV|0-7|none=255|", fe::kSuccess, "255"},
