@@ -18,15 +18,20 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Room for a line of the longest length and the carriage return that ends it in a file written
+// on Windows and read on POSIX.
+using LineBuffer = char[kMaxLineLength + 1];
+
 // One line without its end; a missing line reads as empty. False when it is too long.
-bool ReadLine(std::FILE* file, char (&line)[kMaxLineLength + 1], std::string_view& text) {
+bool ReadLine(std::FILE* file, LineBuffer& line, std::string_view& text) {
   std::size_t length = 0;
   for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file)) {
-    if (length == kMaxLineLength) return false;
+    if (length == sizeof line) return false;
     line[length++] = static_cast<char>(c);
   }
-  // A file written on Windows and read on POSIX still ends its lines with a carriage return.
+  // The carriage return is no part of the line, so it does not count against its length.
   if (length > 0 && line[length - 1] == '\r') --length;
+  if (length > kMaxLineLength) return false;
   text = std::string_view(line, length);
   return true;
 }
@@ -82,7 +87,7 @@ std::int32_t LeadingInt(std::string_view text) {
 bool ReadLogConfig(const char* path, LogControl& control) {
   File file(std::fopen(path, "r"));
   if (file == nullptr) return false;
-  char buffers[5][kMaxLineLength + 1];
+  LineBuffer buffers[5];
   Value values[5];
   for (int i = 0; i < 5; ++i) {
     std::string_view line;

@@ -40,6 +40,10 @@ const ConfigCase kConfigCases[] = {
     {"WindowsLineEnds", "Logging=ON\r\nLevel=0\r\nLevels=\r\nMaxSize=2\r\nMode=X\r\n", 0, true},
     {"LineOf511Characters", Lines((std::string(508, 'L') + "=ON").c_str()), 0, true},
     {"LineOf512CharactersRefused", Lines((std::string(509, 'L') + "=ON").c_str()), 1, false},
+    {"LineOf511CharactersWithWindowsEnd",
+     std::string(508, 'L') + "=ON\r\nLevel=0\r\nLevels=\r\nMaxSize=2\r\nMode=X\r\n", 0, true},
+    {"LineOf512CharactersWithWindowsEndRefused",
+     std::string(509, 'L') + "=ON\r\nLevel=0\r\nLevels=\r\nMaxSize=2\r\nMode=X\r\n", 1, false},
     {"Empty", "", 1, false},
 };
 
