@@ -76,11 +76,20 @@ void print_selected_order(ResultRecord& record, const Layout& layout) {
   }
 }
 
+// The display order holds at most 64 entries, and the names of one command can select more; what
+// did not fit is still marked, so a group with a marked item was selected all the same.
+bool group_has_marked_item(const ResultRecord& record, std::uint8_t groupCode) {
+  return std::any_of(record.items, record.items + items_in_use(record), [&](const ResultItem& item) {
+    return item.groupCode == groupCode && item.shown != 0;
+  });
+}
+
 // Names after the target (or none): the kind's fixed group order.
 void print_group_order(ResultRecord& record, const Layout& layout) {
   const bool nothingNamed = record.displayOrderCount == 0 && record.groupSelectionCount == 0;
   for (const std::uint8_t groupCode : layout.groupOrder) {
-    if (nothingNamed || group_selected(record, groupCode) || display_order_holds(record, groupCode)) {
+    if (nothingNamed || group_selected(record, groupCode) || display_order_holds(record, groupCode) ||
+        group_has_marked_item(record, groupCode)) {
       print_group_heading(groupCode);
       print_group_items(record, groupCode, layout.lines);
     }

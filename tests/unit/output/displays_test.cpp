@@ -117,6 +117,19 @@ TEST(PropertyDisplay, ItemsPrintOnceAndLeaveUnmarked) {
                                  "\n_Asset:\n\n_Battery:\n\n_Capability:\n\n_Operational:\n\n");
 }
 
+TEST(PropertyDisplay, ANamedPropertyPrintsWhenTheDisplayOrderIsFull) {
+  // The named groups fill the 64 display order entries before rebuildmode is reached.
+  const ParsedCommand& command = parsed({"show", "ctlr0", "_operational", "_battery", "_asset",
+                                         "cachemode", "controllerid", "rebuildmode"});
+  ResultRecord& record = fresh_record(kFormatProperties, kObjectController);
+  fill_controller(record);
+  while (record.itemCount < kResultItemCount) add_text_item(record, 14, kGroupCodeOperational, "0x3");
+  ASSERT_EQ(apply_property_selection(command, gResultRecords, 0), 0u);
+  ASSERT_EQ(record.displayOrderCount, kDisplayOrderSize);
+  EXPECT_NE(printed(record).find("\n_Capability:\n" + std::string(kControllerCapability)),
+            std::string::npos);
+}
+
 std::string tasks_after_selection(std::initializer_list<const char*> args) {
   const ParsedCommand& command = parsed(args);
   ResultRecord& record = fresh_record(kFormatTasks, kObjectController);
