@@ -50,6 +50,25 @@ class VdEntries {
       ++all_->vdCount;
     }
   }
+  // Moves the counted entries, in their order, to the front, where the caller reads vdCount of
+  // them, and clears the rest: an entry opened for member disks whose array record is not in use
+  // would otherwise stand in for a VD and hide the last one.
+  void KeepCounted() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < opened_; ++i) {
+      if (!counted_[i]) continue;
+      if (kept != i) {
+        all_->vd[kept] = all_->vd[i];
+        arrayIds_[kept] = arrayIds_[i];
+      }
+      counted_[kept++] = true;
+    }
+    for (std::size_t i = kept; i < opened_; ++i) {
+      all_->vd[i] = VdProps{};
+      counted_[i] = false;
+    }
+    opened_ = kept;
+  }
 
  private:
   AllVdProps* all_;
@@ -106,6 +125,7 @@ StatusCode GetAllVdProps(std::uint8_t ctlrId, AllVdProps* all) {
   VdEntries entries(all);
   status = WalkArrayConfig(ctlrId, *data, entries);
   if (status != kStatusSuccess) return status;
+  entries.KeepCounted();
   auto table = MakeZeroed<ConfigTable>();
   if (!table) return kStatusRequestFailed;
   status = KadGetConfigTbl(ctlrId, table.get());

@@ -71,8 +71,10 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
                                   std::uint32_t* resHandle) {
   const platform::FunctionTrace trace(__func__);
   if (resHandle == nullptr) return kStatusInvalidInput;
-  const std::uint8_t slotId = compositePdId & 0xFF;
-  const std::uint8_t enclosureIndex = (compositePdId >> 16) & 0xFF;
+  // Both halves are taken whole: an id whose enclosure or slot does not fit the controller's
+  // one-byte fields names no disk, rather than the disk its low byte happens to name.
+  const std::uint32_t slotId = CompositeSlot(compositePdId);
+  const std::uint32_t enclosureIndex = CompositeEnclosure(compositePdId);
   auto table = MakeZeroed<ConfigTable>();
   auto info = MakeZeroed<ResourceSlotInfo>();
   if (!table || !info) return kStatusRequestFailed;
@@ -84,8 +86,8 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
     return kStatusNotFound;
   }
   const std::uint32_t enclosureHandle = enclosures.handles[enclosureIndex];
-  LogMessage(4, "DEBUG : Looking for slot Id: < %d > , encl resHandle < %x >", slotId,
-             enclosureHandle);
+  LogMessage(4, "DEBUG : Looking for slot Id: < %d > , encl resHandle < %x >",
+             static_cast<int>(slotId), enclosureHandle);
 
   for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
     const ConfigEntry& entry = table->entries[i];
@@ -103,7 +105,8 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
                  descriptor.enclosureHandle);
       if (descriptor.slotId == slotId && descriptor.enclosureHandle == enclosureHandle) {
         *resHandle = entry.resourceHandle;
-        LogMessage(4, "DEBUG : Slot Id <%d>  matched to PD : 0x%x", slotId, entry.resourceHandle);
+        LogMessage(4, "DEBUG : Slot Id <%d>  matched to PD : 0x%x", static_cast<int>(slotId),
+                   entry.resourceHandle);
         return kStatusSuccess;
       }
     }

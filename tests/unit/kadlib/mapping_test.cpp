@@ -39,6 +39,11 @@ TEST_F(MappingTest, UnknownEnclosureOrSlotIsNotFound) {
   EXPECT_EQ(kad::KadCompPdIdToResHandle(0, kad::MakeCompositePdId(0, 7), &handle),
             kad::kStatusNotFound);
   EXPECT_TRUE(Logged("ERROR : Slot Id Could not be matched for any PD."));
+  // Halves wider than a byte name no disk, not the disk of their low byte (disk 0-3 here).
+  for (const std::uint32_t id :
+       {kad::MakeCompositePdId(0, 0x100 + 3), kad::MakeCompositePdId(0x100, 3)}) {
+    EXPECT_EQ(kad::KadCompPdIdToResHandle(0, id, &handle), kad::kStatusNotFound) << std::hex << id;
+  }
   EXPECT_EQ(handle, 0x1234u);
 
   kad::CompPdIdResult result{};

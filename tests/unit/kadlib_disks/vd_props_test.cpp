@@ -217,6 +217,21 @@ TEST_F(VdPropsTest, InactiveArrayIsMaskedFromTheAllVdRecord) {
   EXPECT_EQ(List().vdCount, 0);
 }
 
+// Member disks of an array record not in use open no VD in front of the VDs counted.
+TEST_F(VdPropsTest, MembersOfAnArrayRecordNotInUseTakeNoEntry) {
+  Open("default", [](emu::State& s) {
+    AddArray(s, 0, 0, 0xFF, {0, 1});  // a record not in use
+    AddArray(s, 1, 1, 0x00, {2, 3});
+  });
+  const kad::AllVdProps all = AllProps();
+  ASSERT_EQ(all.vdCount, 1);
+  EXPECT_EQ(all.vd[0].arrayId, 1);
+  EXPECT_EQ(all.vd[0].vdId, 1u);
+  EXPECT_EQ(all.vd[0].pdCount, 2);
+  const kad::VdProps cleared{};
+  EXPECT_EQ(0, std::memcmp(&all.vd[1], &cleared, sizeof(cleared)));
+}
+
 TEST_F(VdPropsTest, NineVolumesListEight) {
   Open("default", [](emu::State& s) {
     s.enclosure.slots = 12;
