@@ -28,12 +28,15 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
   }
   const std::size_t pageLength = data[pageOffset + 1];
   // The walked length counts from the page's third byte; each term adds its 2-byte header
-  // before it is looked at.
+  // before it is looked at. A term must lie inside the page as well as inside the buffer: bytes
+  // past the page length are not the controller's settings, and a change written there would
+  // never reach it.
   std::size_t walked = 2;
   std::size_t pos = pageOffset + kFirstTermInPage;
   while (terms->spinUp == nullptr || terms->raidParameters == nullptr) {
     walked += 2;
-    if (walked >= pageLength || pos + 2 > data.size() || pos + 2 + data[pos + 1] > data.size()) {
+    if (walked > pageLength || pos + 2 > data.size() || walked + data[pos + 1] > pageLength ||
+        pos + 2 + data[pos + 1] > data.size()) {
       *terms = {};
       LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
       return kStatusRequestFailed;

@@ -290,6 +290,8 @@ TEST(ModePage25Test, TermWalk) {
       {"term 3 missing", 30, Join({Term(1, 2), Term(5, 22)}), kad::kStatusRequestFailed, -1, -1},
       {"page length ends before term 3", 6, Join({Term(1, 2), Term(3, 22)}),
        kad::kStatusRequestFailed, -1, -1},
+      {"page length ends inside term 3", 20, Join({Term(1, 2), Term(3, 22)}),
+       kad::kStatusRequestFailed, -1, -1},
       {"term 3 too short for the boot volume", 30, Join({Term(1, 2), Term(3, 21), Term(9, 0)}),
        kad::kStatusRequestFailed, -1, -1},
       {"a term running past the buffer", 255, Join({Term(1, 2), Term(4, 255)}),
