@@ -1,5 +1,7 @@
 #include "kadlib/controller/mode_page25.h"
 
+#include <algorithm>
+
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
@@ -58,6 +60,10 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
 
 std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volumeId) {
   const platform::FunctionTrace trace(__func__);
+  // All zero names no boot volume; looked up, it would match a volume without an identifier.
+  if (std::all_of(volumeId, volumeId + kBootVolumeIdSize, [](std::uint8_t b) { return b == 0; })) {
+    return 255;
+  }
   VdInfo info{};
   if (KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) return 255;
   return info.orderId & kVdIdMask;

@@ -123,6 +123,16 @@ TEST_F(ContrPropsTest, SettingsFromModePage25) {
   EXPECT_EQ(p.pdCount, 6);
 }
 
+TEST_F(ContrPropsTest, AllZeroBootVolumeIsNoneEvenBesideAVolumeWithoutAnIdentifier) {
+  Open("boot-and-partitions", [](emu::State& s) {
+    s.arrays[0].volume_id.assign(16, 0);
+    s.controller.settings.boot_volume.assign(16, 0);
+  });
+  kad::ContrProps p;
+  ASSERT_EQ(GetProps(&p), kad::kStatusSuccess);
+  EXPECT_EQ(p.bootVdId, 255);
+}
+
 TEST_F(ContrPropsTest, PagesTheControllerDoesNotListAreNotAskedFor) {
   Open("default", [](emu::State& s) { s.controller.vpd_pages = {0x00, 0x03, 0x88, 0xD0}; });
   // Would refuse an inquiry for page 0xC4 if one were sent.
