@@ -37,7 +37,7 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
   std::size_t pos = pageOffset + kFirstTermInPage;
   while (terms->spinUp == nullptr || terms->raidParameters == nullptr) {
     walked += 2;
-    if (walked > pageLength || pos + 2 > data.size() || walked + data[pos + 1] > pageLength ||
+    if (walked >= pageLength || pos + 2 > data.size() || walked + data[pos + 1] > pageLength ||
         pos + 2 + data[pos + 1] > data.size()) {
       *terms = {};
       LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
