@@ -1,5 +1,7 @@
 #include "kadlib/controller/mode_page25.h"
 
+#include <algorithm>
+
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
@@ -28,12 +30,15 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
   }
   const std::size_t pageLength = data[pageOffset + 1];
   // The walked length counts from the page's third byte; each term adds its 2-byte header
-  // before it is looked at.
+  // before it is looked at. A term must lie inside the page as well as inside the buffer: bytes
+  // past the page length are not the controller's settings, and a change written there would
+  // never reach it.
   std::size_t walked = 2;
   std::size_t pos = pageOffset + kFirstTermInPage;
   while (terms->spinUp == nullptr || terms->raidParameters == nullptr) {
     walked += 2;
-    if (walked >= pageLength || pos + 2 > data.size() || pos + 2 + data[pos + 1] > data.size()) {
+    if (walked >= pageLength || pos + 2 > data.size() || walked + data[pos + 1] > pageLength ||
+        pos + 2 + data[pos + 1] > data.size()) {
       *terms = {};
       LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
       return kStatusRequestFailed;
@@ -55,6 +60,10 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
 
 std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volumeId) {
   const platform::FunctionTrace trace(__func__);
+  // All zero names no boot volume; looked up, it would match a volume without an identifier.
+  if (std::all_of(volumeId, volumeId + kBootVolumeIdSize, [](std::uint8_t b) { return b == 0; })) {
+    return 255;
+  }
   VdInfo info{};
   if (KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) return 255;
   return info.orderId & kVdIdMask;

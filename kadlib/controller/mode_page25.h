@@ -63,7 +63,7 @@ void CopyPage25Settings(const Page25Settings& settings, Record* record) {
 }
 
 // The virtual disk id (low 7 bits of the order id) of the volume with this 16-byte identifier, or
-// 255 when no volume has it.
+// 255 when it is all zero (none) or no volume has it.
 std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volumeId);
 
 // MODE SENSE(6) of page 0x25 into `data` (at least 255 bytes), then FindPage25Terms on it.

@@ -123,8 +123,11 @@ StatusCode ChangeModePage25(std::uint8_t ctlrId, const SetContrPropsInput& input
     written |= kSetSpinUpDelay;
   }
   if (written == 0) return status;
-  // The mode data length (byte 0) does not count itself.
-  status = KadModeSelect(ctlrId, data.span().first(data.data()[0] + 1u), nullptr);
+  // The mode data length (byte 0) does not count itself. Mode data longer than the answer read
+  // cannot be sent back whole.
+  const std::size_t length = data.data()[0] + 1u;
+  if (length > data.size()) return kStatusInvalidInput;
+  status = KadModeSelect(ctlrId, data.span().first(length), nullptr);
   if (status == kStatusSuccess) *applied = written;
   return status;
 }

@@ -123,6 +123,16 @@ TEST_F(ContrPropsTest, SettingsFromModePage25) {
   EXPECT_EQ(p.pdCount, 6);
 }
 
+TEST_F(ContrPropsTest, AllZeroBootVolumeIsNoneEvenBesideAVolumeWithoutAnIdentifier) {
+  Open("boot-and-partitions", [](emu::State& s) {
+    s.arrays[0].volume_id.assign(16, 0);
+    s.controller.settings.boot_volume.assign(16, 0);
+  });
+  kad::ContrProps p;
+  ASSERT_EQ(GetProps(&p), kad::kStatusSuccess);
+  EXPECT_EQ(p.bootVdId, 255);
+}
+
 TEST_F(ContrPropsTest, PagesTheControllerDoesNotListAreNotAskedFor) {
   Open("default", [](emu::State& s) { s.controller.vpd_pages = {0x00, 0x03, 0x88, 0xD0}; });
   // Would refuse an inquiry for page 0xC4 if one were sent.
@@ -289,6 +299,8 @@ TEST(ModePage25Test, TermWalk) {
        kad::kStatusSuccess, 38, 8},
       {"term 3 missing", 30, Join({Term(1, 2), Term(5, 22)}), kad::kStatusRequestFailed, -1, -1},
       {"page length ends before term 3", 6, Join({Term(1, 2), Term(3, 22)}),
+       kad::kStatusRequestFailed, -1, -1},
+      {"page length ends inside term 3", 20, Join({Term(1, 2), Term(3, 22)}),
        kad::kStatusRequestFailed, -1, -1},
       {"term 3 too short for the boot volume", 30, Join({Term(1, 2), Term(3, 21), Term(9, 0)}),
        kad::kStatusRequestFailed, -1, -1},
