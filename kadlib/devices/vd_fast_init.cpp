@@ -52,10 +52,12 @@ StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
   if (StatusCode s = ReadGeometry(ctlrId, vdHandle, &geometry); s != kStatusSuccess) return s;
   const std::uint64_t last = geometry.lastLba;
   const std::uint32_t block = geometry.blockLength;
-  // Without a block length no block count can be formed (and the arithmetic below would divide
-  // by zero).
-  if (block == 0) {
-    LogMessage(2, "ERROR : Volume reports a block length of 0, Quick initialization skipped");
+  // Every write must cover at least one whole block: without a block length no block count can
+  // be formed (the arithmetic below would divide by zero), and with a block longer than a write
+  // the LBA would never advance and the end of the volume would be written forever.
+  if (block == 0 || block > kChunkBytes) {
+    LogMessage(2, "ERROR : Volume reports a block length of %u, Quick initialization skipped",
+               block);
     return kStatusInvalidInput;
   }
   const std::uint32_t remainder = kZeroedBytes % kChunkBytes;
