@@ -73,12 +73,17 @@ StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
     return KadWriteSectors(ctlrId, vdHandle, lba, zeros.span(), bytes, block, &status);
   };
 
-  // The end of the volume: full chunks while they fit before the last block, then the rest.
-  for (std::uint64_t lba = last - kZeroedBytes / block + 1; lba <= last; lba += blocksPerChunk) {
+  // The end of the volume: full chunks while they fit before the last block, then the rest. The
+  // LBA steps on only while the step stays within the volume: a last LBA at the top of the 64-bit
+  // range must not wrap it round to the start and zero the whole volume.
+  std::uint64_t lba = last - kZeroedBytes / block + 1;
+  while (lba <= last) {
     const bool fullChunk = (last - lba) * block >= kChunkBytes;
     if (StatusCode s = write(lba, fullChunk ? kChunkBytes : remainder); s != kStatusSuccess) {
       return s;
     }
+    if (last - lba < blocksPerChunk) break;
+    lba += blocksPerChunk;
   }
   // The start of the volume: full chunks, the last one carrying the rest.
   for (std::uint32_t i = 0; i < chunkCount; ++i) {

@@ -154,9 +154,9 @@ TEST_F(VdInitializeTest, BackgroundInitializationOfAnUnknownDiskEndsQuietly) {
   EXPECT_EQ(Requests(CounterKind::kScsi, 0x2A), 0u);
 }
 
-// The emulated volumes have 512- or 4096-byte blocks; a controller that reports another block
-// length is played by the fake device, which answers every request with the same capacity.
-class FastInitBlockLengthTest : public kadlib_test::FakeControllerFixture {
+// The emulated volumes have 512- or 4096-byte blocks and sizes a volume can have; a controller
+// that reports another geometry is played by the fake device.
+class FastInitGeometryTest : public kadlib_test::FakeControllerFixture {
  protected:
   std::size_t Writes() const {
     std::size_t writes = 0;
@@ -168,7 +168,7 @@ class FastInitBlockLengthTest : public kadlib_test::FakeControllerFixture {
   }
 };
 
-TEST_F(FastInitBlockLengthTest, EveryWriteMustHoldAWholeBlock) {
+TEST_F(FastInitGeometryTest, EveryWriteMustHoldAWholeBlock) {
   struct Case {
     std::uint32_t blockLength;
     kad::StatusCode expected;
@@ -195,6 +195,23 @@ TEST_F(FastInitBlockLengthTest, EveryWriteMustHoldAWholeBlock) {
   }
   EXPECT_TRUE(
       Logged("ERROR : Volume reports a block length of 131072, Quick initialization skipped"));
+}
+
+TEST_F(FastInitGeometryTest, LastLbaAtTheTopOfThe64BitRangeEndsTheEndZeroing) {
+  // READ CAPACITY (10) sends the host to (16), which reports 2^64 - 1 as the last LBA.
+  backend_.Serve(kadlib_test::kPort0, [](std::span<std::uint8_t> packet) {
+    const std::uint8_t opcode = kadlib_test::RequestHeader({packet.begin(), packet.end()}).cdb[0];
+    std::vector<std::uint8_t> data;
+    if (opcode == 0x25) data = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x00};
+    if (opcode == 0x9E) {
+      data = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x00};
+    }
+    return kadlib_test::AnswerWith(0, data)(packet);
+  });
+  OpenController();
+  EXPECT_EQ(kad::KadPerformFastInit(0, 0x00020000), kad::kStatusSuccess);
+  CloseController();
+  EXPECT_EQ(Writes(), 79u + 79u);
 }
 
 }  // namespace
