@@ -52,10 +52,12 @@ StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
   if (StatusCode s = ReadGeometry(ctlrId, vdHandle, &geometry); s != kStatusSuccess) return s;
   const std::uint64_t last = geometry.lastLba;
   const std::uint32_t block = geometry.blockLength;
-  // Without a block length no block count can be formed (and the arithmetic below would divide
-  // by zero).
-  if (block == 0) {
-    LogMessage(2, "ERROR : Volume reports a block length of 0, Quick initialization skipped");
+  // Every write must cover at least one whole block: without a block length no block count can
+  // be formed (the arithmetic below would divide by zero), and with a block longer than a write
+  // the LBA would never advance and the end of the volume would be written forever.
+  if (block == 0 || block > kChunkBytes) {
+    LogMessage(2, "ERROR : Volume reports a block length of %u, Quick initialization skipped",
+               block);
     return kStatusInvalidInput;
   }
   const std::uint32_t remainder = kZeroedBytes % kChunkBytes;
@@ -71,12 +73,17 @@ StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
     return KadWriteSectors(ctlrId, vdHandle, lba, zeros.span(), bytes, block, &status);
   };
 
-  // The end of the volume: full chunks while they fit before the last block, then the rest.
-  for (std::uint64_t lba = last - kZeroedBytes / block + 1; lba <= last; lba += blocksPerChunk) {
+  // The end of the volume: full chunks while they fit before the last block, then the rest. The
+  // LBA steps on only while the step stays within the volume: a last LBA at the top of the 64-bit
+  // range must not wrap it round to the start and zero the whole volume.
+  std::uint64_t lba = last - kZeroedBytes / block + 1;
+  while (lba <= last) {
     const bool fullChunk = (last - lba) * block >= kChunkBytes;
     if (StatusCode s = write(lba, fullChunk ? kChunkBytes : remainder); s != kStatusSuccess) {
       return s;
     }
+    if (last - lba < blocksPerChunk) break;
+    lba += blocksPerChunk;
   }
   // The start of the volume: full chunks, the last one carrying the rest.
   for (std::uint32_t i = 0; i < chunkCount; ++i) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "emulator/derive.h"
+#include "kadlib/devices/vd_init.h"
 #include "tests/support/event_sink.h"
+#include "tests/unit/kadlib/fake_controller_fixture.h"
 #include "tests/unit/kadlib_create/create_fixture.h"
 
 namespace kadlib_create_test {
@@ -150,6 +152,66 @@ TEST_F(VdInitializeTest, BackgroundInitializationOfAnUnknownDiskEndsQuietly) {
   EXPECT_TRUE(Logged("KadGetVdInfoFromOrderId Failed"));
   EXPECT_TRUE(sink.Requests().empty());
   EXPECT_EQ(Requests(CounterKind::kScsi, 0x2A), 0u);
+}
+
+// The emulated volumes have 512- or 4096-byte blocks and sizes a volume can have; a controller
+// that reports another geometry is played by the fake device.
+class FastInitGeometryTest : public kadlib_test::FakeControllerFixture {
+ protected:
+  std::size_t Writes() const {
+    std::size_t writes = 0;
+    for (const auto& packet : backend_.requests()) {
+      const std::uint8_t opcode = kadlib_test::RequestHeader(packet).cdb[0];
+      writes += opcode == 0x2A || opcode == 0x8A ? 1 : 0;
+    }
+    return writes;
+  }
+};
+
+TEST_F(FastInitGeometryTest, EveryWriteMustHoldAWholeBlock) {
+  struct Case {
+    std::uint32_t blockLength;
+    kad::StatusCode expected;
+    std::size_t writes;
+  };
+  // A block longer than one write of 0x1A000 bytes: the end zeroing's LBA would never advance.
+  for (const Case& c : {Case{0, kad::kStatusInvalidInput, 0},
+                        Case{0x1A001, kad::kStatusInvalidInput, 0},
+                        Case{0x20000, kad::kStatusInvalidInput, 0},
+                        Case{0x1A000, kad::kStatusSuccess, 78 + 79}}) {
+    const std::size_t before = Writes();
+    const std::uint32_t b = c.blockLength;
+    // READ CAPACITY (10): last LBA 0xFFFFF and the block length.
+    backend_.Serve(kadlib_test::kPort0,
+                   kadlib_test::AnswerWith(0, {0x00, 0x0F, 0xFF, 0xFF,
+                                               static_cast<std::uint8_t>(b >> 24),
+                                               static_cast<std::uint8_t>(b >> 16),
+                                               static_cast<std::uint8_t>(b >> 8),
+                                               static_cast<std::uint8_t>(b)}));
+    OpenController();
+    EXPECT_EQ(kad::KadPerformFastInit(0, 0x00020000), c.expected) << b;
+    CloseController();
+    EXPECT_EQ(Writes() - before, c.writes) << b;
+  }
+  EXPECT_TRUE(
+      Logged("ERROR : Volume reports a block length of 131072, Quick initialization skipped"));
+}
+
+TEST_F(FastInitGeometryTest, LastLbaAtTheTopOfThe64BitRangeEndsTheEndZeroing) {
+  // READ CAPACITY (10) sends the host to (16), which reports 2^64 - 1 as the last LBA.
+  backend_.Serve(kadlib_test::kPort0, [](std::span<std::uint8_t> packet) {
+    const std::uint8_t opcode = kadlib_test::RequestHeader({packet.begin(), packet.end()}).cdb[0];
+    std::vector<std::uint8_t> data;
+    if (opcode == 0x25) data = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x00};
+    if (opcode == 0x9E) {
+      data = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x00};
+    }
+    return kadlib_test::AnswerWith(0, data)(packet);
+  });
+  OpenController();
+  EXPECT_EQ(kad::KadPerformFastInit(0, 0x00020000), kad::kStatusSuccess);
+  CloseController();
+  EXPECT_EQ(Writes(), 79u + 79u);
 }
 
 }  // namespace
