@@ -129,9 +129,15 @@ std::string LineError(int line, std::string_view what) {
   return "line " + std::to_string(line) + ": " + std::string(what);
 }
 
-// Builds the node tree from `lines` (one per element), starting at `*next`.
+// Records of a state nest three deep; a file that nests deeper is not one of ours, and is
+// refused before its depth can exhaust the stack.
+constexpr int kMaxRecordDepth = 8;
+
+// Builds the node tree from `lines` (one per element), starting at `*next`; `depth` counts the
+// records open around `node`.
 bool BuildNode(const std::vector<std::string_view>& lines, std::size_t* next, TextNode* node,
-               bool nested, std::string* error) {
+               int depth, std::string* error) {
+  const bool nested = depth > 0;
   while (*next < lines.size()) {
     const int number = static_cast<int>(*next) + 1;
     std::string_view line = Trim(lines[(*next)++]);
@@ -151,8 +157,12 @@ bool BuildNode(const std::vector<std::string_view>& lines, std::size_t* next, Te
     entry.value = Trim(line.substr(space + 1));
     entry.line = number;
     if (entry.value == "{") {
+      if (depth == kMaxRecordDepth) {
+        *error = LineError(number, "records nested too deep");
+        return false;
+      }
       entry.child = std::make_unique<TextNode>();
-      if (!BuildNode(lines, next, entry.child.get(), true, error)) return false;
+      if (!BuildNode(lines, next, entry.child.get(), depth + 1, error)) return false;
     }
     node->entries.push_back(std::move(entry));
   }
@@ -391,7 +401,7 @@ bool ParseStateFile(std::string_view text, State* state, StateFileHeader* header
   std::vector<std::string_view> lines = SplitLines(content);
   TextNode root;
   std::size_t next = 3;  // after the header lines
-  if (!BuildNode(lines, &next, &root, false, error)) return false;
+  if (!BuildNode(lines, &next, &root, 0, error)) return false;
   *state = State{};
   TextReader reader(root, error);
   State::Fields(reader, *state);

@@ -77,6 +77,8 @@ TEST(StateFileTest, DamagedFilesAreRefused) {
     return body + end;
   };
   const std::string body = text.substr(0, text.rfind("end "));
+  std::string deep = body.substr(0, body.find("controller {"));
+  for (int i = 0; i < 200000; ++i) deep += "controller {\n";
   State state;
   StateFileHeader header;
   std::string error;
@@ -87,6 +89,7 @@ TEST(StateFileTest, DamagedFilesAreRefused) {
       {"an unknown name", seal(std::string(body).replace(body.find("interface sata"), 14, "interface usb"))},
       {"a record never closed", seal(body.substr(0, body.rfind('}')))},
       {"a value where a record belongs", seal(std::string(body).replace(body.find("battery {"), 9, "battery 1"))},
+      {"records nested deeper than the stack holds", seal(deep)},
   };
   for (const Case& c : edits) {
     error.clear();
