@@ -33,6 +33,7 @@ struct ArrayConfigHeader {
   std::uint8_t reserved;       // 2
   std::uint8_t record_count;   // 3
 };
+static_assert(offsetof(ArrayConfigHeader, record_count) == 3);
 static_assert(sizeof(ArrayConfigHeader) == 4);
 
 // The whole block as read into (and sent back from) the library's buffer.
@@ -46,6 +47,8 @@ struct RecordHeader {
   std::uint16_t record_length;  // 2
   std::uint8_t cmd_flags;       // 4
 };
+static_assert(offsetof(RecordHeader, record_length) == 2);
+static_assert(offsetof(RecordHeader, cmd_flags) == 4);
 static_assert(sizeof(RecordHeader) == 5);
 
 // state_flags (offset 6)

@@ -22,8 +22,11 @@ struct ConfigEntry {
   std::uint8_t details12[20];    // 12
 };
 static_assert(sizeof(ConfigEntry) == 32);
+static_assert(offsetof(ConfigEntry, roleOrState) == 1);
+static_assert(offsetof(ConfigEntry, details2) == 2);
 static_assert(offsetof(ConfigEntry, vdId) == 7);
 static_assert(offsetof(ConfigEntry, resourceHandle) == 8);
+static_assert(offsetof(ConfigEntry, details12) == 12);
 
 inline constexpr std::size_t kConfigTableSize = 4176;
 inline constexpr std::size_t kConfigTableMaxEntries = 130;
@@ -49,6 +52,7 @@ struct SlotDescriptor {
   std::uint8_t slotId;            // 4
   std::uint8_t reserved[3];
 };
+static_assert(offsetof(SlotDescriptor, slotId) == 4);
 static_assert(sizeof(SlotDescriptor) == 8);
 
 struct ResourceSlotInfo {
