@@ -23,7 +23,8 @@ else()
 endif()
 
 # On Windows the installation directory is one registry value for the whole machine (the whole
-# Wine prefix): tests that set it hold this CTest resource lock, so they never run side by side.
+# Wine prefix): tests that set or read it (every Windows test) hold this CTest resource lock, so
+# they never run side by side.
 set(DRAVO_REGISTRY_LOCK wine_registry)
 
 # GoogleTest: Debian's libgtest-dev natively, Debian's googletest sources for MinGW.
@@ -56,8 +57,9 @@ function(dravo_unit_test name)
   target_link_libraries(${name} PRIVATE dravo_options ${gtest_library} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${DRAVO_HOST_LABEL};${T_LABELS}")
-  # dravo_test_support is what sets the installation directory.
-  if(WIN32 AND dravo_test_support IN_LIST T_LIBS)
+  # Any test may open the log facility, which finds its directory through the installation
+  # directory that a test beside it may have set.
+  if(WIN32)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${DRAVO_REGISTRY_LOCK})
   endif()
 endfunction()

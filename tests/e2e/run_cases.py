@@ -119,7 +119,7 @@ def finish_case(case, stdout_lines):
 class Host:
     """How programs are started and the installation is named on one host."""
 
-    def __init__(self, kind, bin_dir):
+    def __init__(self, kind, bin_dir, wine=None):
         self.kind = kind
         self.bin_dir = os.path.abspath(bin_dir)
         self.exe = ".exe" if kind == "win" else ""
@@ -127,7 +127,9 @@ class Host:
         if kind == "win":
             self.env.setdefault("WINEPREFIX", os.path.join(os.path.dirname(self.bin_dir), "wineprefix"))
             self.env.setdefault("WINEDEBUG", "-all")
-            self.wine = shutil.which("wine") or shutil.which("wine64")
+            # Debian's wine64 package has its loader in /usr/lib/wine only; the wine package
+            # adds the launchers on the PATH.
+            self.wine = wine or shutil.which("/usr/lib/wine/wine64") or shutil.which("wine")
             if self.wine is None:
                 raise CaseError("wine is not installed")
 
@@ -232,13 +234,14 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", choices=["linux", "win"], required=True)
     parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--wine", help="the Wine loader for --host win (default: found)")
     parser.add_argument("--case", help="run only the case of this name")
     parser.add_argument("files", nargs="+")
     options = parser.parse_args()
 
     passed = failed = 0
     try:
-        host = Host(options.host, options.bin_dir)
+        host = Host(options.host, options.bin_dir, options.wine)
         cases = [c for path in options.files for c in parse_case_file(path)
                  if options.case is None or c.name == options.case]
     except CaseError as error:
