@@ -30,17 +30,16 @@ struct ControllerTasks {
 struct TaskReading {
   bool statusRead = false;
   StatusCode failure = fe::kSuccess;  // the status of the last failing call
-  StatusCode last = fe::kSuccess;     // the status of the last call made
 };
 
 void read_controller_tasks(ControllerTasks& entry, kad::VdList& vdInfoList, TaskReading& reading) {
   kad::CtlrIdRequest request{entry.ctlrId};
   std::memset(&vdInfoList, 0, sizeof vdInfoList);
-  reading.last = call_library(kad::kApiGetVdiskList, &request, &vdInfoList);
-  if (reading.last != fe::kSuccess) {
-    show_controller_status(reading.last);
+  const StatusCode listStatus = call_library(kad::kApiGetVdiskList, &request, &vdInfoList);
+  if (listStatus != fe::kSuccess) {
+    show_controller_status(listStatus);
     LogMessage(2, "ERROR : Failed to get VD List for Ctlr < %d >", entry.ctlrId);
-    reading.failure = reading.last;
+    reading.failure = listStatus;
     return;
   }
   const std::size_t vdCount = std::min<std::size_t>(vdInfoList.vdCount, kad::kMaxVirtualDisks);
@@ -54,12 +53,12 @@ void read_controller_tasks(ControllerTasks& entry, kad::VdList& vdInfoList, Task
     const std::uint32_t vdId = vdInfoList.vdId[k];
     kad::DeviceIdRequest device{entry.ctlrId, {}, vdId, kad::kDeviceTypeVirtualDisk};
     TaskEntry& task = entry.tasks[entry.taskCount];
-    reading.last = call_library(kad::kApiGetLrcDetail, &device, &task.status);
-    if (reading.last != fe::kSuccess) {
-      show_controller_status(reading.last);
+    const StatusCode lrcStatus = call_library(kad::kApiGetLrcDetail, &device, &task.status);
+    if (lrcStatus != fe::kSuccess) {
+      show_controller_status(lrcStatus);
       LogMessage(2, "ERROR : Failed to get LRC Status for Vd < %d > in ctlr < %d >",
                  static_cast<int>(vdId), entry.ctlrId);
-      reading.failure = reading.last;
+      reading.failure = lrcStatus;
       task = TaskEntry{};
       continue;
     }
@@ -195,7 +194,9 @@ StatusCode executeCtlrCmdShowTask(ParsedCommand& command, ResultRecordArray&) {
     if (reading.failure == fe::kSuccess) hand_to_format_step(command, std::move(outCmdStatusInfo));
     return reading.failure;
   }
-  if (reading.last != fe::kSuccess) return reading.last;
+  // A controller that could not be read is a failure, not "no task running", wherever it stands
+  // in the list.
+  if (reading.failure != fe::kSuccess) return reading.failure;
   LogMessage(2, "No Task is running. Return code:%d\n", fe::kNoTaskRunning);
   return fe::kNoTaskRunning;
 }

@@ -77,11 +77,18 @@ TEST_F(ShowTask, AnyFailingCallFailsTheCommand) {
   EXPECT_EQ(out.substr(0, 12), "0x05258000: ");
   EXPECT_EQ(showtask.resultBlock, nullptr);
 
-  // The list call fails and nothing was read: its status.
-  SetUp();
-  list_controllers({0});
-  answer(kad::kApiGetVdiskList, [](void*, void*) { return kad::kStatusRequestFailed; });
-  EXPECT_EQ(execute_controller(command({"showtask", "ctlr0"}), gResultRecords), kad::kStatusRequestFailed);
+  // The list call fails and nothing was read: its status, whether the failing controller comes
+  // before or after one without virtual disks.
+  for (const std::uint8_t failing : {0, 1}) {
+    SCOPED_TRACE(failing);
+    SetUp();
+    list_controllers({0, 1});
+    answer_per_controller<kad::VdList>(kad::kApiGetVdiskList, [failing](std::uint8_t ctlr, kad::VdList&) {
+      return ctlr == failing ? kad::kStatusRequestFailed : 0u;
+    });
+    EXPECT_EQ(execute_controller(command({"showtask", "ctlr'*'"}), gResultRecords),
+              kad::kStatusRequestFailed);
+  }
 }
 
 TEST_F(ShowTask, TasksDisksWithoutTasksAndAnUnknownLastTask) {
