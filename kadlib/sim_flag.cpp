@@ -22,12 +22,16 @@ struct FileCloser {
 StatusCode KadReadSimFlag() {
   const platform::FunctionTrace trace(__func__);
   gConfig.simFlag = 0;
+  static constexpr char kFileName[] = "KadSimConf.txt";
   char path[256];
-  if (GetConfDir(path, sizeof(path)) != 0) {
+  // A directory that leaves no room for the whole file name counts as no directory: a cut name
+  // would be some other file.
+  if (GetConfDir(path, sizeof(path)) != 0 ||
+      std::strlen(path) + sizeof(kFileName) > sizeof(path)) {
     LogMessage(2, "Error : Failed to get Config directory");
     return kStatusRequestFailed;
   }
-  std::strncat(path, "KadSimConf.txt", sizeof(path) - std::strlen(path) - 1);
+  std::strcat(path, kFileName);
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
   if (!file) {
     LogMessage(2, "ERROR : Failed to open File %s", path);

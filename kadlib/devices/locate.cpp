@@ -80,6 +80,12 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
     return kStatusNotFound;
   }
   const std::uint32_t enclosure = enclosures.handles[CompositeEnclosure(compositePdId)];
+  // The enclosure numbers its slots in one byte: a wider slot names no element, rather than the
+  // one its low byte happens to name.
+  if (CompositeSlot(compositePdId) > 0xFF) {
+    LogMessage(2, "ERROR : Element Index could not be found, Unable to locate");
+    return kStatusNotFound;
+  }
 
   LocatePages pages;
   if (!pages.ok()) return kStatusRequestFailed;

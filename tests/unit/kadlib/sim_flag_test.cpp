@@ -1,10 +1,14 @@
 // The simulator flag file "KadSimConf.txt".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
+#include "platform/install_dir.h"
+#include "tests/support/install_home.h"
 #include "tests/unit/kadlib/library_fixture.h"
 
 namespace kadlib_test {
@@ -48,6 +52,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 = 1\nSIM_FLAG = 1\n",
                                   kad::kStatusInvalidInput, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The path is built in 256 bytes: a configuration directory that leaves no room for the whole file
+// name is refused as unknown, where a cut name would quietly try some other file.
+TEST_F(LibraryFixture, SimFlagPathMustFitWhole) {
+  const std::string sep = platform::kPathSeparator;
+  struct Case {
+    std::size_t confDirLength;  // with its trailing separator
+    kad::StatusCode status;
+    std::uint8_t flag;
+  };
+  for (const Case c : {Case{241, kad::kStatusSuccess, 1}, Case{242, kad::kStatusRequestFailed, 0}}) {
+    SCOPED_TRACE(c.confDirLength);
+    // The installation directory is home, a separator and a padding name; "conf" and two
+    // separators follow.
+    ASSERT_LT(home_.path().size() + 1 + 6, c.confDirLength);
+    const std::string install =
+        home_.MakeDir(std::string(c.confDirLength - home_.path().size() - 1 - 6, 'd'));
+    const std::string conf = install + sep + "conf" + sep;
+    ASSERT_EQ(conf.size(), c.confDirLength);
+    std::filesystem::create_directories(conf);
+    std::ofstream(conf + "KadSimConf.txt") << "SIM_FLAG = 1\n";
+    // The file a cut name would open instead.
+    std::ofstream(conf + "KadSimConf.tx") << "SIM_FLAG = 1\n";
+    dravo_test::SetInstallHomeForTest(install);
+    kad::gConfig.simFlag = 1;
+    EXPECT_EQ(kad::KadReadSimFlag(), c.status);
+    EXPECT_EQ(kad::gConfig.simFlag, c.flag);
+    EXPECT_EQ(Logged("Error : Failed to get Config directory"), c.status != kad::kStatusSuccess);
+  }
+}
 
 TEST_F(LibraryFixture, SimulatorModeIsNotAvailableAndLeavesTheLibraryClosed) {
   std::ofstream(home_.Path("conf/KadSimConf.txt")) << "SIM_FLAG = 1\n";

@@ -87,6 +87,10 @@ TEST_F(EnclosureTest, LocateRefusals) {
        kad::kStatusNotFound, "ERROR: Failed to get Enclosure Handle for enclId : 1", 0},
       {"empty slot", kad::kDeviceTypePhysicalDisk, 5, kad::kLocateOn, kad::kStatusNotFound,
        "ERROR : Element Index could not be found, Unable to locate", 4},
+      // Slot 259 is not slot 3 (its low byte), which holds a disk.
+      {"slot wider than a byte", kad::kDeviceTypePhysicalDisk, kad::MakeCompositePdId(0, 0x100 + 3),
+       kad::kLocateOn, kad::kStatusNotFound,
+       "ERROR : Element Index could not be found, Unable to locate", 0},
       {"no such virtual disk", kad::kDeviceTypeVirtualDisk, 0, kad::kLocateOn, kad::kStatusNotFound,
        "ERROR:  Failed to get VD Index from Order ID for Locate", 0},
       {"device type 5", 5, 0, kad::kLocateOn, kad::kStatusInvalidInput,
