@@ -26,7 +26,7 @@ inline constexpr std::int32_t kAllObjects = 0xFFFF;
 
 struct PropertyFilter {
   std::uint8_t propertyId;
-  char value[kFilterValueSize];
+  char value[kFilterValueSize];  // terminated when shorter than the field
 };
 
 struct ParsedCommand {

@@ -53,11 +53,13 @@ StatusCode add_filter(ParsedCommand& command, const char* term) {
   if (row->type == kPropertyTypeNumber && !is_number(value)) return fe::kInvalidParameterValue;
   code = check_rule(value, row->rule);
   if (code != fe::kSuccess) return code;
-  if (std::strlen(value) >= kFilterValueSize) return fe::kInvalidParameterLength;
+  const std::size_t length = std::strlen(value);
+  if (length > kFilterValueSize) return fe::kInvalidParameterLength;
   if (command.filterCount == static_cast<std::int32_t>(kMaxFilters)) return fe::kExcessParameters;
   PropertyFilter& filter = command.filters[command.filterCount++];
   filter.propertyId = row->propertyId;
-  copy_text(filter.value, value);
+  // A value of the full 16 characters fills the field without a terminator.
+  std::memcpy(filter.value, value, length);
   return fe::kSuccess;
 }
 
