@@ -128,6 +128,11 @@ TEST_F(DravoEmuTest, FaultRules) {
   }
   EXPECT_EQ(DravoEmu({"fault", dir_, "--status", "0"}).status, 1) << "a status fault without a status";
   EXPECT_EQ(DravoEmu({"fault", dir_, "--request", "open", "--status", "1"}).status, 1);
+  for (const char* field : {"--opcode", "--sa", "--page"}) {
+    const Result wide = DravoEmu({"fault", dir_, field, "0x1FF", "--status", "0x05240000"});
+    EXPECT_EQ(wide.status, 1) << field << " is one byte";
+    EXPECT_TRUE(Contains(wide.err, "one byte")) << wide.err;
+  }
 
   ASSERT_EQ(DravoEmu({"fault", dir_, "--clear"}).status, 0);
   ASSERT_TRUE(ReadState(dir_, 2, &state, &error));
