@@ -136,7 +136,10 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
     return outcome;
   }
   const std::int16_t sa = ServiceActionOf(request.cdb);
-  outcome.counter_key = CounterKey(CounterKindOf(request.type), request.cdb[0], sa);
+  // A request of an unknown type is counted as a rejected packet, whatever its command bytes.
+  const CounterKind kind = CounterKindOf(request.type);
+  outcome.counter_key =
+      kind == CounterKind::kRejected ? CounterKey(kind) : CounterKey(kind, request.cdb[0], sa);
   const FaultProbe probe{FaultRequestOf(request.type), request.cdb[0], sa, request.cdb[2],
                          request.handle};
   const FaultRule* fault = MatchFault(state, probe, &outcome.changed);

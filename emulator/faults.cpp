@@ -5,6 +5,9 @@ namespace {
 
 bool Compares(std::int64_t wanted, std::int64_t actual) { return wanted < 0 || wanted == actual; }
 
+// Opcode, service action and page are single bytes of the request; -1 stands for any.
+bool IsByteOrAny(std::int32_t value) { return value >= -1 && value <= 0xFF; }
+
 bool IsStatusKind(FaultKind kind) {
   return kind == FaultKind::kStatus || kind == FaultKind::kStatusWithData;
 }
@@ -53,6 +56,12 @@ bool CheckFaultRule(const FaultRule& rule, const char** reason) {
     *reason = "a device open can only fail with a system error";
   } else if (rule.request == FaultRequest::kDriverQuery && status) {
     *reason = "a driver query has no status block; use a driver or transfer fault";
+  } else if (!IsByteOrAny(rule.opcode)) {
+    *reason = "the opcode is one byte (0 to 255, or -1 for any)";
+  } else if (!IsByteOrAny(rule.service_action)) {
+    *reason = "the service action is one byte (0 to 255, or -1 for any)";
+  } else if (!IsByteOrAny(rule.page)) {
+    *reason = "the page is one byte (0 to 255, or -1 for any)";
   } else {
     return true;
   }

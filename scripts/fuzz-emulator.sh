@@ -8,6 +8,8 @@
 # Usage: scripts/fuzz-emulator.sh [SECONDS] [request|state]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# libclang-rt-dev holds libFuzzer and the sanitizer runtimes; clang only recommends it.
+source scripts/install-deps.sh cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev
 seconds=${1:-600}
 only=${2:-}
 # clang knows no gnu_printf format attribute (the log header names it for MinGW), hence the -Wno.

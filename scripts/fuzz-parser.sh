@@ -5,6 +5,8 @@
 # Usage: scripts/fuzz-parser.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# libclang-rt-dev holds libFuzzer and the sanitizer runtimes; clang only recommends it.
+source scripts/install-deps.sh cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev python3
 seconds=${1:-600}
 # clang knows no gnu_printf format attribute (the log header names it for MinGW), hence the -Wno.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -Wno-ignored-attributes"

@@ -128,6 +128,11 @@ TEST_F(DravoEmuTest, FaultRules) {
   }
   EXPECT_EQ(DravoEmu({"fault", dir_, "--status", "0"}).status, 1) << "a status fault without a status";
   EXPECT_EQ(DravoEmu({"fault", dir_, "--request", "open", "--status", "1"}).status, 1);
+  for (const char* field : {"--opcode", "--sa", "--page"}) {
+    const Result wide = DravoEmu({"fault", dir_, field, "0x1FF", "--status", "0x05240000"});
+    EXPECT_EQ(wide.status, 1) << field << " is one byte";
+    EXPECT_TRUE(Contains(wide.err, "one byte")) << wide.err;
+  }
 
   ASSERT_EQ(DravoEmu({"fault", dir_, "--clear"}).status, 0);
   ASSERT_TRUE(ReadState(dir_, 2, &state, &error));
@@ -155,12 +160,22 @@ TEST_F(DravoEmuTest, TickAndCounters) {
   Bytes slot = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 8}), 520);
   std::uint32_t returned = 0;
   ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, slot, returned), platform::kErrorNone);
+  // Requests of an unknown type and packets too short for a request share one counter.
+  for (const std::uint8_t opcode : {0x12, 0x25}) {
+    Bytes unknown = IoaPacket(7, kControllerHandle, MakeCdb({opcode}), 64);
+    ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, unknown, returned), platform::kErrorNone);
+  }
+  Bytes short_packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12}), 0);
+  short_packet.resize(40);
+  EXPECT_NE(port->Execute(platform::kIoctlScsiMiniport, short_packet, returned), platform::kErrorNone);
   const Result counters = DravoEmu({"counters", dir_});
   ASSERT_EQ(counters.status, 0) << counters.err;
   EXPECT_TRUE(Contains(counters.out, "Port 0:\n")) << counters.out;
   EXPECT_TRUE(Contains(counters.out, "  scsi 0x12 INQUIRY")) << counters.out;
   EXPECT_TRUE(Contains(counters.out, "  ioa 0xD2/0x19 QUERY RESOURCE SLOT INFO")) << counters.out;
-  EXPECT_TRUE(Contains(counters.out, "  total                                                             3\n"))
+  EXPECT_TRUE(Contains(counters.out, "  rejected packet                                                   3\n"))
+      << counters.out;
+  EXPECT_TRUE(Contains(counters.out, "  total                                                             6\n"))
       << counters.out;
   ASSERT_EQ(DravoEmu({"counters", dir_, "--reset"}).status, 0);
   EXPECT_TRUE(Contains(DravoEmu({"counters", dir_}).out, "total                                                             0"));

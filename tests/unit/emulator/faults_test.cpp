@@ -1,4 +1,7 @@
 // Fault rules: each kind of fault, which requests a rule picks, and when it fires.
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "emulator/counters.h"
@@ -188,6 +191,20 @@ TEST(FaultsTest, RulesThatCannotWorkAreRefused) {
   EXPECT_FALSE(CheckFaultRule(query, &reason));
   EXPECT_FALSE(CheckFaultRule(Rule(FaultKind::kStatusWithData, 0), &reason));
   EXPECT_TRUE(CheckFaultRule(Rule(FaultKind::kTransfer, 0), &reason));
+}
+
+TEST(FaultsTest, ByteFieldsTakeOneByteOrAny) {
+  for (std::int32_t FaultRule::*field :
+       {&FaultRule::opcode, &FaultRule::service_action, &FaultRule::page}) {
+    for (const auto& [value, works] : std::vector<std::pair<std::int32_t, bool>>{
+             {-1, true}, {0, true}, {0xFF, true}, {0x100, false}, {0x1FF, false}, {-2, false}}) {
+      FaultRule rule = Rule(FaultKind::kStatus, 0x05240000);
+      rule.*field = value;
+      const char* reason = nullptr;
+      EXPECT_EQ(CheckFaultRule(rule, &reason), works) << value;
+      EXPECT_EQ(reason == nullptr, works) << "a refusal says why";
+    }
+  }
 }
 
 }  // namespace
