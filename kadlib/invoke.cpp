@@ -1,6 +1,7 @@
 // KadInvokeMethod: the library's only entry point. Index 0 opens the library, index 1 closes it,
 // index 59 answers at any time; every other index passes the state checks, is counted as an
 // active call (which keeps KadTerminate away) and runs through the chosen method table.
+#include "kadlib/active_calls.h"
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
 
@@ -37,13 +38,26 @@ StatusCode RunCounted(std::int32_t index, void* in, void* out) {
   const StatusCode result = index >= 0 && index < kApiIndexCount
                                 ? gConfig.methodTable[index](in, out)
                                 : kStatusNotSupported;
-  const platform::MutexGuard active(gConfig.activeLock);
-  if (!active.acquired()) return kStatusRequestFailed;
-  --gConfig.activeCalls;
-  return result;
+  const StatusCode ended = EndActiveCall();
+  return ended != kStatusSuccess ? ended : result;
 }
 
 }  // namespace
+
+StatusCode BeginActiveCall() {
+  const platform::MutexGuard active(gConfig.activeLock);
+  if (!active.acquired()) return kStatusRequestFailed;
+  ++gConfig.activeCalls;
+  return kStatusSuccess;
+}
+
+StatusCode EndActiveCall() {
+  const platform::MutexGuard active(gConfig.activeLock);
+  if (!active.acquired()) return kStatusRequestFailed;
+  --gConfig.activeCalls;
+  return kStatusSuccess;
+}
+
 }  // namespace kad
 
 extern "C" kad::StatusCode KadInvokeMethod(std::int32_t index, void* in, void* out) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "kadlib/active_calls.h"
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
@@ -86,8 +87,14 @@ StatusCode KadFastInitVdisk(const VdInitRequest& request) {
   return StartAndInitialize(access.id(), request.vdId, array->res_handle);
 }
 
+// Ends the background call's count when the thread is done (before its EXIT line).
+struct ActiveCallEnd {
+  ~ActiveCallEnd() { EndActiveCall(); }
+};
+
 void KadFastInitThread(std::unique_ptr<FastInitArgs> args) {
   const platform::FunctionTrace trace(__func__);
+  const ActiveCallEnd counted;
   ControllerAccess access;
   if (access.Begin(args->ctlrId, kShareNone) != kStatusSuccess) return;
   VdInfo info{};
@@ -99,7 +106,8 @@ void KadFastInitThread(std::unique_ptr<FastInitArgs> args) {
 }
 
 // Hands the request to a thread of its own and returns at once; the caller sees 0 whatever the
-// thread then meets.
+// thread then meets. The thread counts as a call in progress until it ends, so KadTerminate is
+// refused meanwhile rather than closing the controller's lock and device under it.
 StatusCode KadFastInitVdiskAsync(const VdInitRequest& request) {
   const platform::FunctionTrace trace(__func__);
   if (CheckControllerId(request.ctlrId) != kStatusSuccess) return kStatusInvalidInput;
@@ -109,9 +117,14 @@ StatusCode KadFastInitVdiskAsync(const VdInitRequest& request) {
     return kStatusSuccess;
   }
   std::memcpy(args.get(), &request, sizeof(FastInitArgs));
+  if (BeginActiveCall() != kStatusSuccess) {
+    LogMessage(2, "ERROR: Fast Init Thread Create Failed.");
+    return kStatusSuccess;
+  }
   try {
     std::thread(KadFastInitThread, std::move(args)).detach();
   } catch (const std::system_error&) {
+    EndActiveCall();
     LogMessage(2, "ERROR: Fast Init Thread Create Failed.");
   }
   return kStatusSuccess;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator/derive.h"
+#include "kadlib/controller_lock.h"
 #include "kadlib/devices/vd_init.h"
 #include "tests/support/event_sink.h"
 #include "tests/unit/kadlib/fake_controller_fixture.h"
@@ -140,6 +141,19 @@ TEST_F(VdInitializeTest, BackgroundInitializationReportsThroughItsEvents) {
   ExpectQuickInitEvents(sink.Events(), kScratch);
   EXPECT_EQ(Scratch().sectors.size(), 2u);
   EXPECT_EQ(Scratch().writes, 2u * 79);
+}
+
+TEST_F(VdInitializeTest, LibraryStaysOpenWhileTheBackgroundInitializationRuns) {
+  Start(kScenario);
+  // With the controller's lock held here the thread waits for it, still running.
+  ASSERT_EQ(kad::KadWaitOnMutex(0), kad::kStatusSuccess);
+  kad::VdInitRequest request = Request(kScratch, 1);
+  ASSERT_EQ(KadInvokeMethod(kad::kApiInitializeVolume, &request, nullptr), kad::kStatusSuccess);
+  EXPECT_EQ(CloseLibrary(), kad::kStatusNotPermitted);
+  kad::KadReleaseMutex(0);
+  ASSERT_TRUE(WaitForTheThread());
+  EXPECT_EQ(Scratch().sectors.size(), 2u);
+  EXPECT_EQ(CloseLibrary(), kad::kStatusSuccess);
 }
 
 TEST_F(VdInitializeTest, BackgroundInitializationOfAnUnknownDiskEndsQuietly) {
