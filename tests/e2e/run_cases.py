@@ -187,6 +187,16 @@ def snapshot(directory):
 
 
 def run_case(host, case):
+    problems, result = run_case_once(host, case)
+    # Under Wine a run now and then ends with the expected exit status but without a byte of its
+    # output on either stream; such a run says nothing about the program and is made once more.
+    if problems and host.kind == "win" and case.stdout and not result.stdout and not result.stderr:
+        print(f"note {case.name}: the run under Wine printed nothing at all; running it again")
+        problems, result = run_case_once(host, case)
+    return problems
+
+
+def run_case_once(host, case):
     install_dir = tempfile.mkdtemp(prefix="dravo-e2e-")
     try:
         if case.install is not None:
@@ -219,7 +229,7 @@ def run_case(host, case):
             problems.append(f"the run wrote a log: {written}")
     if problems and result.stderr:
         problems.append("standard error:\n" + result.stderr.decode(errors="replace"))
-    return problems
+    return problems, result
 
 
 def show_diff(expected, actual):
