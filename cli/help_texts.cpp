@@ -91,26 +91,11 @@ struct UsageSelection {
 };
 
 constexpr UsageSelection kUsageSelections[] = {
-    {"show", {1, 2, 3}},
-    {"set", {4, 5}},
-    {"reclaimpd", {6}},
-    {"create", {7}},
-    {"delete", {8}},
-    {"showtask", {9}},
-    {"resync", {10}},
-    {"update", {11, 12}},
-    {"rebuild", {13}},
-    {"assignspare", {14}},
-    {"unassignspare", {15}},
-    {"resetdefault", {16}},
-    {"clearcfg", {17}},
-    {"showversion", {18}},
-    {"help", {19}},
-    {"locate", {20, 21}},
-    {"scsipassthru", {22}},
-    {"atapassthru", {23}},
-    {"disabletasks", {24}},
-    {"dumplog", {25}},
+    {"show", {1, 2, 3}},    {"set", {4, 5}},       {"reclaimpd", {6}},      {"create", {7}},
+    {"delete", {8}},        {"showtask", {9}},     {"resync", {10}},        {"update", {11, 12}},
+    {"rebuild", {13}},      {"assignspare", {14}}, {"unassignspare", {15}}, {"resetdefault", {16}},
+    {"clearcfg", {17}},     {"showversion", {18}}, {"help", {19}},          {"locate", {20, 21}},
+    {"scsipassthru", {22}}, {"atapassthru", {23}}, {"disabletasks", {24}},  {"dumplog", {25}},
 };
 
 // Any other helpVerb, or none: every command but showtask and help.
@@ -172,12 +157,12 @@ constexpr Description kComposedDescriptions[] = {
     {"show",
      {"Show properties and values of target objects (controllers, physical disks or virtual "
       "disks).",
-      "\n\n", kDisplayArguments, "\n\n", kDisplayOrder, "\n\n", kExamineOption, "\n\n",
-      kHelpOption, "\n\n", kFilterTerms}},
+      "\n\n", kDisplayArguments, "\n\n", kDisplayOrder, "\n\n", kExamineOption, "\n\n", kHelpOption,
+      "\n\n", kFilterTerms}},
     {"showtask",
      {"\nShow properties and values of tasks that are currently running on controllers.", "\n\n",
-      kDisplayArguments, "\n\n", kDisplayOrder, "\n\n", kExamineOption, "\n\n", kHelpOption,
-      "\n\n", kFilterTerms}},
+      kDisplayArguments, "\n\n", kDisplayOrder, "\n\n", kExamineOption, "\n\n", kHelpOption, "\n\n",
+      kFilterTerms}},
     {"showversion",
      {"Show the version of dravo and the versions of components that dravo depends on.", "\n\n",
       kDisplayArguments, "\n", kDisplayOrder, "\n", kExamineOption, "\n", kHelpOption, "\n"}},
@@ -254,7 +239,8 @@ StatusCode print_help() {
   }
   for (const FirstSentence& first : kFirstSentences) {
     if (std::strcmp(first.verb, gParsedCommand.verb) == 0) {
-      const char* const pieces[] = {first.sentence, "\n\n", kExamineOption, "\n\n", kHelpOption, "\n"};
+      const char* const pieces[] = {first.sentence, "\n\n",      kExamineOption,
+                                    "\n\n",         kHelpOption, "\n"};
       print_pieces(pieces);
       return fe::kSuccess;
     }

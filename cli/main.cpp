@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   LogInit("Dravo", nullptr);
   LogTrace("============================");
   LogTrace("Initializing dravo........");
-  LogMessage(2, "Version: %d.%d.%d.%d", kVersionMajor, kVersionMinor, kVersionRelease, kVersionBuild);
+  LogMessage(2, "Version: %d.%d.%d.%d", kVersionMajor, kVersionMinor, kVersionRelease,
+             kVersionBuild);
   LogTrace("============================\n");
 
   const StatusCode code = run_command(argc, argv);

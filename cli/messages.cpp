@@ -124,8 +124,8 @@ void print_return_code(StatusCode code) {
     if (code == fe::kInvalidControllerId || code == fe::kInvalidVirtualDiskId) {
       // The only table rows with a conversion: the highest id of the range (a constant text of
       // the table, never outside input).
-      const int highest = static_cast<int>(code == fe::kInvalidControllerId ? kMaxControllerId
-                                                                            : kMaxVirtualDiskId);
+      const int highest =
+          static_cast<int>(code == fe::kInvalidControllerId ? kMaxControllerId : kMaxVirtualDiskId);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
       std::snprintf(gMessageBuffer, sizeof gMessageBuffer, text, highest);

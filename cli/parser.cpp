@@ -51,9 +51,9 @@ bool is_one_of(const char* verb, std::span<const char* const> verbs) {
 
 // The star forms are refused where a command works on one object only.
 StatusCode parse_complete() {
-  static constexpr const char* kOneControllerVerbs[] = {
-      "reclaimpd", "clearcfg", "disabletasks", "create",     "resync",
-      "locate",    "rebuild",  "scsipassthru", "atapassthru"};
+  static constexpr const char* kOneControllerVerbs[] = {"reclaimpd", "clearcfg",     "disabletasks",
+                                                        "create",    "resync",       "locate",
+                                                        "rebuild",   "scsipassthru", "atapassthru"};
   static constexpr const char* kOneDiskVerbs[] = {"locate", "scsipassthru", "atapassthru"};
   const ParsedCommand& command = gParsedCommand;
   const bool setOnVirtualDisk =

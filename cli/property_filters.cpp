@@ -69,8 +69,9 @@ StatusCode apply_filters(const ParsedCommand& command, ResultRecord& record) {
     copy_text(value, std::string_view(filter.value, static_cast<std::size_t>(end - filter.value)));
     to_lower(value);
     const std::uint8_t groupCode = group_code_of(filter.propertyId);
-    const StatusCode code = groupCode == kNotAGroup ? filter_property(record, filter.propertyId, value)
-                                                    : filter_group(record, groupCode, value);
+    const StatusCode code = groupCode == kNotAGroup
+                                ? filter_property(record, filter.propertyId, value)
+                                : filter_group(record, groupCode, value);
     if (code != fe::kSuccess) return code;
   }
   return fe::kSuccess;

@@ -1,6 +1,7 @@
 // The property tables of the display commands: for each kind of object the names a user can give
 // after the target, in `property==value` filters and in `-display properties=(...)`, with the
-// property id that the result items carry, the group, the value type and the rule for filter values.
+// property id that the result items carry, the group, the value type and the rule for filter
+// values.
 #pragma once
 
 #include <cstddef>

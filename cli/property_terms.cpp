@@ -71,7 +71,7 @@ StatusCode collect_target_terms(ParsedCommand& command, std::span<const char* co
   std::memset(command.filters, 0, sizeof command.filters);
   for (const char* term : terms) {
     const StatusCode code = std::strstr(term, "==") != nullptr ? add_filter(command, term)
-                                                                : select_property(command, term);
+                                                               : select_property(command, term);
     if (code != fe::kSuccess) return code;
   }
   return fe::kSuccess;

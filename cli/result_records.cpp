@@ -32,7 +32,8 @@ ResultItem* next_item(ResultRecord& record, std::uint8_t propertyId, std::uint8_
 void add_text_item(ResultRecord& record, std::uint8_t propertyId, std::uint8_t groupCode,
                    std::string_view text) {
   ResultItem* item = next_item(record, propertyId, groupCode, kValueText);
-  if (item != nullptr) copy_text(std::span(reinterpret_cast<char*>(item->value), kResultValueSize), text);
+  if (item != nullptr)
+    copy_text(std::span(reinterpret_cast<char*>(item->value), kResultValueSize), text);
 }
 
 void add_number_item(ResultRecord& record, std::uint8_t propertyId, std::uint8_t groupCode,
@@ -52,6 +53,7 @@ std::string_view item_text(const ResultItem& item) {
 
 std::uint32_t item_number(const ResultItem& item) {
   std::uint32_t number = 0;
-  for (std::size_t i = 0; i < 4; ++i) number |= static_cast<std::uint32_t>(item.value[i]) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i)
+    number |= static_cast<std::uint32_t>(item.value[i]) << (8 * i);
   return number;
 }

@@ -58,8 +58,9 @@ struct ResultItem {
   std::uint8_t propertyId;
   std::uint8_t groupCode;  // 0 _Asset .. 5 _Elements
   std::uint8_t valueKind;
-  std::uint8_t shown;                    // 1: print this item
-  std::uint8_t value[kResultValueSize];  // NUL-terminated text, or a 32-bit number in the first bytes
+  std::uint8_t shown;  // 1: print this item
+  std::uint8_t
+      value[kResultValueSize];  // NUL-terminated text, or a 32-bit number in the first bytes
 };
 
 struct ResultRecord {

@@ -33,8 +33,8 @@ StatusCode run_command(int argc, const char* const* argv) {
   if (std::strcmp(command.verb, "atapassthru") == 0) command.resultCount = 1;
 
   std::printf("\n");
-  for (std::int32_t i = 0; i < command.resultCount && i < static_cast<std::int32_t>(kResultRecordCount);
-       ++i) {
+  for (std::int32_t i = 0;
+       i < command.resultCount && i < static_cast<std::int32_t>(kResultRecordCount); ++i) {
     opformat(gResultRecords[static_cast<std::size_t>(i)]);
   }
   std::printf("\n");

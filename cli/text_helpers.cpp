@@ -70,10 +70,10 @@ std::size_t field_length(const char* text, char separator) {
 const char* sub_string(const char* text, std::size_t start, int length) {
   static char result[kTextSize];
   const std::string_view whole = text;
-  const std::string_view part =
-      start >= whole.size() ? std::string_view()
-      : length < 0          ? whole.substr(start)
-                            : whole.substr(start, static_cast<std::size_t>(length));
+  const std::string_view part = start >= whole.size() ? std::string_view()
+                                : length < 0
+                                    ? whole.substr(start)
+                                    : whole.substr(start, static_cast<std::size_t>(length));
   copy_text(result, part);
   return result;
 }
@@ -192,7 +192,8 @@ StatusCode parse_pd_list(const char* text, std::span<std::uint32_t> ids, std::si
   return fe::kSuccess;
 }
 
-StatusCode find_pd_index(const char* idText, std::span<const std::uint32_t> ids, std::size_t& index) {
+StatusCode find_pd_index(const char* idText, std::span<const std::uint32_t> ids,
+                         std::size_t& index) {
   const std::uint32_t wanted = composite_id_from_text(idText);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (ids[i] == wanted) {

@@ -48,7 +48,8 @@ int hex_byte_value(char high, char low);
 
 // "e-s" with one or more digits on each side: the two numbers (each saturating at 0xFFFFFFFF).
 bool split_composite_id(const char* text, std::uint32_t& enclosure, std::uint32_t& slot);
-// "e-s" as above: the id with e in the upper and s in the lower 16 bits (numbers not range-checked).
+// "e-s" as above: the id with e in the upper and s in the lower 16 bits (numbers not
+// range-checked).
 bool parse_composite_id(const char* text, std::uint32_t& id);
 // Without validation: "e-s" as above; a text without "-" is the whole 32-bit value.
 std::uint32_t composite_id_from_text(const char* text);
@@ -58,7 +59,8 @@ void format_composite_id(std::uint32_t id, std::span<char> target);
 // fe::kWrongDiskCountForRaid with the first ids.size() stored.
 StatusCode parse_pd_list(const char* text, std::span<std::uint32_t> ids, std::size_t& count);
 // The position of the id given as text among `ids`, or fe::kPhysicalDiskNotInList.
-StatusCode find_pd_index(const char* idText, std::span<const std::uint32_t> ids, std::size_t& index);
+StatusCode find_pd_index(const char* idText, std::span<const std::uint32_t> ids,
+                         std::size_t& index);
 
 // Stable insertion sorts.
 void sort_u32_ascending(std::span<std::uint32_t> values);

@@ -16,7 +16,8 @@ void release_controller_list() { gControllerList.reset(); }
 
 std::span<const std::uint8_t> listed_controllers() {
   if (gControllerList == nullptr) return {};
-  return {gControllerList->ctlrIds, std::min<std::size_t>(gControllerList->count, kad::kMaxControllers)};
+  return {gControllerList->ctlrIds,
+          std::min<std::size_t>(gControllerList->count, kad::kMaxControllers)};
 }
 
 bool controller_is_listed(std::int32_t controllerId) {

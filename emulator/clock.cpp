@@ -25,7 +25,8 @@ std::uint64_t ControllerTimeMs(const State& state) {
 
 std::uint8_t TaskPercent(const Task& task) {
   if (task.status != TaskStatus::kInProgress || task.duration == 0) return 100;
-  return static_cast<std::uint8_t>(std::min<std::uint64_t>(99, std::uint64_t{task.elapsed} * 100 / task.duration));
+  return static_cast<std::uint8_t>(
+      std::min<std::uint64_t>(99, std::uint64_t{task.elapsed} * 100 / task.duration));
 }
 
 }  // namespace emu

@@ -67,7 +67,8 @@ Bytes CapabilityRecord(const Controller& c) {
 Bytes ArrayRecordOf(const State& state, const Array& a) {
   Bytes r(sizeof(ArrayRecord), 0);
   PutRecordHeader(r, kad::kRecordArray);
-  if (IsSpareProtected(state, a)) r[offsetof(ArrayRecord, state_flags)] |= kad::kArraySpareProtected;
+  if (IsSpareProtected(state, a))
+    r[offsetof(ArrayRecord, state_flags)] |= kad::kArraySpareProtected;
   std::uint8_t& candidacy = r[offsetof(ArrayRecord, candidacy)];
   if (IsStopCandidate(state, a)) candidacy |= kad::kArrayStopCandidate;
   if (IsResyncCandidate(state, a)) candidacy |= kad::kArrayResyncCandidate;
@@ -117,7 +118,8 @@ Bytes BuildConfigTable(const State& state) {
   Bytes table(kad::kConfigTableSize, 0);
   std::size_t count = 0;
   PutEntry(table, count++, kad::kEntryOtherDevice, kControllerHandle);
-  if (state.enclosure.present) PutEntry(table, count++, kad::kEntryOtherDevice, state.enclosure.handle);
+  if (state.enclosure.present)
+    PutEntry(table, count++, kad::kEntryOtherDevice, state.enclosure.handle);
   for (const Disk& d : state.disks) {
     if (count == kad::kConfigTableMaxEntries) break;
     std::span<std::uint8_t> e = EntryAt(table, count);
@@ -154,8 +156,10 @@ Bytes BuildArrayConfig(const State& state) {
   for (const Array& a : state.arrays) records.push_back(ArrayRecordOf(state, a));
   Bytes data(sizeof(kad::ArrayConfigHeader), 0);
   for (const Bytes& r : records) data.insert(data.end(), r.begin(), r.end());
-  PutLe16(data, offsetof(kad::ArrayConfigHeader, total_length), static_cast<std::uint16_t>(data.size()));
-  data[offsetof(kad::ArrayConfigHeader, reserved)] = static_cast<std::uint8_t>(state.config_sequence);
+  PutLe16(data, offsetof(kad::ArrayConfigHeader, total_length),
+          static_cast<std::uint16_t>(data.size()));
+  data[offsetof(kad::ArrayConfigHeader, reserved)] =
+      static_cast<std::uint8_t>(state.config_sequence);
   data[offsetof(kad::ArrayConfigHeader, record_count)] = static_cast<std::uint8_t>(records.size());
   return data;
 }
@@ -181,7 +185,8 @@ Ioasc ReadMarkedConfig(const State& state, std::span<const std::uint8_t> sent,
       unmarked[at + offsetof(RecordHeader, cmd_flags)] = 0;
       if ((flags & kad::kCmdIssue) != 0) {
         const bool array = type == kad::kRecordArray;
-        if (length < (array ? sizeof(ArrayRecord) : sizeof(DeviceRecord))) return kInvalidParameterList;
+        if (length < (array ? sizeof(ArrayRecord) : sizeof(DeviceRecord)))
+          return kInvalidParameterList;
         MarkedRecord m;
         m.type = type;
         m.cmd_flags = flags;

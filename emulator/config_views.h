@@ -25,7 +25,7 @@ Bytes BuildArrayConfig(const State& state);
 struct MarkedRecord {
   std::uint16_t type = 0;
   std::uint8_t cmd_flags = 0;
-  std::uint32_t handle = 0;    // res_handle of the record
+  std::uint32_t handle = 0;  // res_handle of the record
   std::uint16_t array_id = 0;
 };
 

@@ -35,8 +35,8 @@ bool ReadState(const std::string& install_dir, int port, State* state, std::stri
          FilePort(install_dir, port)->Snapshot(state, error) == platform::kErrorNone;
 }
 
-bool ModifyState(const std::string& install_dir, int port,
-                 const std::function<void(State&)>& edit, std::string* error) {
+bool ModifyState(const std::string& install_dir, int port, const std::function<void(State&)>& edit,
+                 std::string* error) {
   bool consistent = true;
   const bool ran = Run(
       install_dir, port,

@@ -23,8 +23,8 @@ bool ReadState(const std::string& install_dir, int port, State* state, std::stri
 
 // Applies `edit` to the port's state; the edited state is completed (state_check.h) and must be
 // consistent, else nothing changes.
-bool ModifyState(const std::string& install_dir, int port,
-                 const std::function<void(State&)>& edit, std::string* error);
+bool ModifyState(const std::string& install_dir, int port, const std::function<void(State&)>& edit,
+                 std::string* error);
 
 bool AddFault(const std::string& install_dir, int port, const FaultRule& rule, std::string* error);
 bool ClearFaults(const std::string& install_dir, int port, std::string* error);

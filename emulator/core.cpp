@@ -26,7 +26,8 @@ bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
   return GetLe32(buffer, offsetof(PacketHeader, headerLength)) == kad::kPacketHeaderLength &&
          std::memcmp(buffer.data() + offsetof(PacketHeader, signature), kad::kPacketSignature,
                      sizeof kad::kPacketSignature) == 0 &&
-         GetLe32(buffer, offsetof(PacketHeader, length)) == buffer.size() - kad::kPacketHeaderLength;
+         GetLe32(buffer, offsetof(PacketHeader, length)) ==
+             buffer.size() - kad::kPacketHeaderLength;
 }
 
 void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
@@ -37,19 +38,27 @@ void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
 
 CounterKind CounterKindOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi: return CounterKind::kScsi;
-    case kTypeIoa: return CounterKind::kIoa;
-    case kTypePd: return CounterKind::kPd;
-    default: return CounterKind::kRejected;
+    case kTypeScsi:
+      return CounterKind::kScsi;
+    case kTypeIoa:
+      return CounterKind::kIoa;
+    case kTypePd:
+      return CounterKind::kPd;
+    default:
+      return CounterKind::kRejected;
   }
 }
 
 FaultRequest FaultRequestOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi: return FaultRequest::kScsi;
-    case kTypeIoa: return FaultRequest::kIoa;
-    case kTypePd: return FaultRequest::kPd;
-    default: return FaultRequest::kAny;  // an unknown type: only rules for any request match
+    case kTypeScsi:
+      return FaultRequest::kScsi;
+    case kTypeIoa:
+      return FaultRequest::kIoa;
+    case kTypePd:
+      return FaultRequest::kPd;
+    default:
+      return FaultRequest::kAny;  // an unknown type: only rules for any request match
   }
 }
 
@@ -94,10 +103,13 @@ bool ResolveTarget(State& state, std::uint32_t handle, Target* target) {
 
 bool FlowAllows(DataFlow flow, const Request& request) {
   switch (flow) {
-    case DataFlow::kIn: return !request.data_out;
-    case DataFlow::kOut: return request.data_out;
+    case DataFlow::kIn:
+      return !request.data_out;
+    case DataFlow::kOut:
+      return request.data_out;
     case DataFlow::kNone:
-    case DataFlow::kAny: return true;
+    case DataFlow::kAny:
+      return true;
   }
   return false;
 }
@@ -111,9 +123,12 @@ Ioasc Dispatch(State& state, const Request& request, bool* changed) {
   if (request.type == kTypePd && target.kind != TargetKind::kDisk) return kNotAllowedToHandle;
   const Command* command = nullptr;
   switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
-    case Lookup::kUnknownCommand: return kInvalidRequest;
-    case Lookup::kWrongTarget: return kNotAllowedToHandle;
-    case Lookup::kFound: break;
+    case Lookup::kUnknownCommand:
+      return kInvalidRequest;
+    case Lookup::kWrongTarget:
+      return kNotAllowedToHandle;
+    case Lookup::kFound:
+      break;
   }
   if (!FlowAllows(command->flow, request)) return kInvalidRequest;
   Context ctx{state, request, target};
@@ -179,7 +194,8 @@ Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uin
   std::span<std::uint8_t> data = buffer.subspan(kad::kPacketHeaderLength, size);
   std::fill(data.begin(), data.end(), 0);
   AnswerDriverQuery(state, opcode, data);
-  if (fault != nullptr && fault->kind == FaultKind::kTransfer) outcome.error = platform::kErrorIoDevice;
+  if (fault != nullptr && fault->kind == FaultKind::kTransfer)
+    outcome.error = platform::kErrorIoDevice;
   return outcome;
 }
 
@@ -206,7 +222,8 @@ Outcome Open(State& state) {
   Outcome outcome;
   outcome.counter_key = CounterKey(CounterKind::kOpen);
   const FaultProbe probe{FaultRequest::kOpen};
-  if (const FaultRule* fault = MatchFault(state, probe, &outcome.changed)) outcome.error = fault->value;
+  if (const FaultRule* fault = MatchFault(state, probe, &outcome.changed))
+    outcome.error = fault->value;
   return outcome;
 }
 

@@ -11,13 +11,20 @@ namespace {
 
 const char* DriverQueryName(std::uint8_t opcode) {
   switch (opcode) {
-    case kad::kQueryDriverVersion: return "DRIVER VERSION";
-    case kad::kQueryPciInformation: return "PCI INFORMATION";
-    case kad::kQueryStatistics: return "STATISTICS";
-    case kad::kQueryRescan: return "RESCAN";
-    case kad::kQueryAdapterId: return "ADAPTER ID";
-    case kad::kQueryEventDetails: return "EVENT DETAILS";
-    default: return "UNKNOWN QUERY";
+    case kad::kQueryDriverVersion:
+      return "DRIVER VERSION";
+    case kad::kQueryPciInformation:
+      return "PCI INFORMATION";
+    case kad::kQueryStatistics:
+      return "STATISTICS";
+    case kad::kQueryRescan:
+      return "RESCAN";
+    case kad::kQueryAdapterId:
+      return "ADAPTER ID";
+    case kad::kQueryEventDetails:
+      return "EVENT DETAILS";
+    default:
+      return "UNKNOWN QUERY";
   }
 }
 
@@ -31,16 +38,21 @@ std::string CounterName(std::uint32_t key) {
                       : static_cast<std::int16_t>(key & 0xFFFF);
   char text[96];
   switch (kind) {
-    case CounterKind::kOpen: return "open";
-    case CounterKind::kRejected: return "rejected packet";
+    case CounterKind::kOpen:
+      return "open";
+    case CounterKind::kRejected:
+      return "rejected packet";
     case CounterKind::kDriverQuery:
       std::snprintf(text, sizeof text, "driver %u %s", opcode, DriverQueryName(opcode));
       return text;
     case CounterKind::kScsi:
     case CounterKind::kIoa:
-    case CounterKind::kPd: break;
+    case CounterKind::kPd:
+      break;
   }
-  const char* kind_name = kind == CounterKind::kScsi ? "scsi" : kind == CounterKind::kIoa ? "ioa" : "pd";
+  const char* kind_name = kind == CounterKind::kScsi  ? "scsi"
+                          : kind == CounterKind::kIoa ? "ioa"
+                                                      : "pd";
   const char* name = CommandName(static_cast<std::uint8_t>(kind), opcode, sa);
   if (sa == kNoServiceAction) {
     std::snprintf(text, sizeof text, "%s 0x%02X %s", kind_name, opcode, name ? name : "UNKNOWN");

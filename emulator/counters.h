@@ -11,12 +11,12 @@
 namespace emu {
 
 enum class CounterKind : std::uint8_t {
-  kScsi = 0,          // request type 0
-  kIoa = 1,           // request type 1
-  kPd = 5,            // request type 5
+  kScsi = 0,  // request type 0
+  kIoa = 1,   // request type 1
+  kPd = 5,    // request type 5
   kDriverQuery = 0x10,
-  kOpen = 0x20,       // device opens
-  kRejected = 0x30,   // packets refused before a command was looked at
+  kOpen = 0x20,      // device opens
+  kRejected = 0x30,  // packets refused before a command was looked at
 };
 
 constexpr std::uint32_t CounterKey(CounterKind kind, std::uint8_t opcode = 0,

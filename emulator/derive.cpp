@@ -54,20 +54,28 @@ const Array* ArrayOfDisk(const State& state, std::uint32_t handle) {
 
 int FaultTolerance(const Array& array) {
   switch (array.raid_code) {
-    case 0x00: return 0;
-    case 0x60: return 2;
-    default: return 1;  // RAID 1, 10 and 5
+    case 0x00:
+      return 0;
+    case 0x60:
+      return 2;
+    default:
+      return 1;  // RAID 1, 10 and 5
   }
 }
 
 int DataMembers(const Array& array) {
   const int n = static_cast<int>(array.members.size());
   switch (array.raid_code) {
-    case 0x00: return n;
-    case 0x50: return std::max(n - 1, 0);
-    case 0x60: return std::max(n - 2, 0);
-    case 0xA0: return n == 2 ? 1 : n / 2;
-    default: return 0;
+    case 0x00:
+      return n;
+    case 0x50:
+      return std::max(n - 1, 0);
+    case 0x60:
+      return std::max(n - 2, 0);
+    case 0xA0:
+      return n == 2 ? 1 : n / 2;
+    default:
+      return 0;
   }
 }
 
@@ -156,20 +164,28 @@ bool IsReclaimable(const State& state, const Disk& disk) {
 
 std::array<std::uint8_t, 3> DiskStatusBits(const State&, const Disk& disk) {
   switch (disk.state) {
-    case DiskState::kFailed: return {0x04, 0x00, 0x00};
-    case DiskState::kMissing: return {0x08, 0x00, 0x00};
-    case DiskState::kRwProtected: return {0x00, 0x80, 0x00};
-    case DiskState::kActive: break;
+    case DiskState::kFailed:
+      return {0x04, 0x00, 0x00};
+    case DiskState::kMissing:
+      return {0x08, 0x00, 0x00};
+    case DiskState::kRwProtected:
+      return {0x00, 0x80, 0x00};
+    case DiskState::kActive:
+      break;
   }
   return {0x00, 0x00, 0x00};
 }
 
 std::array<std::uint8_t, 3> VolumeStatusBits(const State& state, const Array& array) {
   switch (ConditionOf(state, array)) {
-    case ArrayCondition::kFailed: return {0x10, 0x00, 0x00};
-    case ArrayCondition::kRebuilding: return {0x00, 0x00, 0x30};
-    case ArrayCondition::kDegraded: return {0x00, 0x00, 0x10};
-    case ArrayCondition::kOptimal: break;
+    case ArrayCondition::kFailed:
+      return {0x10, 0x00, 0x00};
+    case ArrayCondition::kRebuilding:
+      return {0x00, 0x00, 0x30};
+    case ArrayCondition::kDegraded:
+      return {0x00, 0x00, 0x10};
+    case ArrayCondition::kOptimal:
+      break;
   }
   return {0x00, 0x00, 0x00};
 }

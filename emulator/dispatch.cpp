@@ -41,12 +41,10 @@ constexpr Command kCommands[] = {
     {0x8A, kNoServiceAction, kViaScsi, kToVolume, DataFlow::kOut, HandleWrite16, "WRITE (16)"},
     {0x9E, 0x10, kDirect, kToDisk | kToVolume, DataFlow::kIn, HandleReadCapacity16,
      "READ CAPACITY (16)"},
-    {0xA3, 0x0F, kViaScsi, kToController, DataFlow::kIn, HandleReportTimestamp,
-     "REPORT TIMESTAMP"},
+    {0xA3, 0x0F, kViaScsi, kToController, DataFlow::kIn, HandleReportTimestamp, "REPORT TIMESTAMP"},
     {0xA4, 0x0F, kViaScsi, kToController, DataFlow::kOut, HandleSetTimestamp, "SET TIMESTAMP"},
     // Controller (IOA) commands.
-    {0xC2, kNoServiceAction, kViaIoa, kToAny, DataFlow::kIn, HandleDeviceStatus,
-     "DEVICE STATUS"},
+    {0xC2, kNoServiceAction, kViaIoa, kToAny, DataFlow::kIn, HandleDeviceStatus, "DEVICE STATUS"},
     {0xC5, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryConfigTable,
      "QUERY CONFIG TABLE"},
     {0xCB, kNoServiceAction, kViaIoa, kToController, DataFlow::kIn, HandleQueryCommandStatus,
@@ -76,10 +74,10 @@ constexpr Command kCommands[] = {
      "RESYNC ARRAY PROTECTION"},
     {0xF6, kNoServiceAction, kViaIoa, kToController, DataFlow::kOut, HandleRebuildDeviceData,
      "REBUILD DEVICE DATA"},
-    {0xFB, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone,
-     HandleSetAllSupportedDevices, "SET ALL SUPPORTED DEVICES"},
-    {0xFC, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone,
-     HandleChangeArrayIdentifier, "CHANGE ARRAY IDENTIFIER"},
+    {0xFB, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone, HandleSetAllSupportedDevices,
+     "SET ALL SUPPORTED DEVICES"},
+    {0xFC, kNoServiceAction, kViaIoa, kToController, DataFlow::kNone, HandleChangeArrayIdentifier,
+     "CHANGE ARRAY IDENTIFIER"},
 };
 
 bool Matches(const Command& c, std::uint8_t type, std::uint8_t opcode, std::int16_t sa) {
@@ -91,12 +89,15 @@ bool Matches(const Command& c, std::uint8_t type, std::uint8_t opcode, std::int1
 
 std::int16_t ServiceActionOf(std::span<const std::uint8_t> cdb) {
   switch (cdb[0]) {
-    case 0xD2: return cdb[1];
+    case 0xD2:
+      return cdb[1];
     case 0x9E:
     case 0x9F:
     case 0xA3:
-    case 0xA4: return static_cast<std::int16_t>(cdb[1] & 0x1F);
-    default: return kNoServiceAction;
+    case 0xA4:
+      return static_cast<std::int16_t>(cdb[1] & 0x1F);
+    default:
+      return kNoServiceAction;
   }
 }
 

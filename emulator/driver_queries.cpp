@@ -52,15 +52,24 @@ void Statistics(const State& state, std::span<std::uint8_t> data) {
 
 void AnswerDriverQuery(const State& state, std::uint8_t opcode, std::span<std::uint8_t> data) {
   switch (opcode) {
-    case kad::kQueryDriverVersion: DriverVersion(state, data); break;
-    case kad::kQueryPciInformation: PciInformation(state, data); break;
-    case kad::kQueryStatistics: Statistics(state, data); break;
-    case kad::kQueryAdapterId: PutLe32(data, 0, state.controller.adapter_id); break;
+    case kad::kQueryDriverVersion:
+      DriverVersion(state, data);
+      break;
+    case kad::kQueryPciInformation:
+      PciInformation(state, data);
+      break;
+    case kad::kQueryStatistics:
+      Statistics(state, data);
+      break;
+    case kad::kQueryAdapterId:
+      PutLe32(data, 0, state.controller.adapter_id);
+      break;
     // A rescan only asks the operating system to look again; the event details are empty
     // (a zero count), as the emulator keeps no event history of its own.
     case kad::kQueryRescan:
     case kad::kQueryEventDetails:
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -23,8 +23,9 @@ bool AppliesTo(const FaultRule& rule, FaultRequest request) {
 bool Matches(const FaultRule& rule, const FaultProbe& probe) {
   if (!AppliesTo(rule, probe.request)) return false;
   if (probe.request == FaultRequest::kOpen) return true;
-  return Compares(rule.opcode, probe.opcode) && Compares(rule.service_action, probe.service_action) &&
-         Compares(rule.page, probe.page) && Compares(rule.handle, probe.handle);
+  return Compares(rule.opcode, probe.opcode) &&
+         Compares(rule.service_action, probe.service_action) && Compares(rule.page, probe.page) &&
+         Compares(rule.handle, probe.handle);
 }
 
 // A rule with a limited number of faults stops counting once they were all given, so that a

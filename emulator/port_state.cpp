@@ -26,7 +26,8 @@ bool ReadFile(const std::string& path, std::size_t limit, std::string* text) {
   text->clear();
   char chunk[4096];
   while (limit == 0 || text->size() < limit) {
-    const std::size_t want = limit == 0 ? sizeof chunk : std::min(sizeof chunk, limit - text->size());
+    const std::size_t want =
+        limit == 0 ? sizeof chunk : std::min(sizeof chunk, limit - text->size());
     const std::size_t got = std::fread(chunk, 1, want, file.get());
     text->append(chunk, got);
     if (got < want) break;
@@ -57,8 +58,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
 
 std::uint64_t NewInstanceId() {
   std::random_device device;
-  const auto now = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return (static_cast<std::uint64_t>(device()) << 32 ^ device() ^ now) | 1;
 }
 
@@ -86,7 +87,8 @@ platform::SysError PortState::Load(std::string* error) {
     return platform::kErrorFileNotFound;
   }
   StateFileHeader header;
-  if (state_ && ParseStateFileHeader(text, &header) && header == header_) return platform::kErrorNone;
+  if (state_ && ParseStateFileHeader(text, &header) && header == header_)
+    return platform::kErrorNone;
   State loaded;
   if (!ReadFile(path_, 0, &text) || !ParseStateFile(text, &loaded, &header, error) ||
       !CheckState(loaded, error)) {

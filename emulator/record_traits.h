@@ -11,7 +11,9 @@
 namespace emu {
 
 template <class T>
-concept Record = requires { T::kRecord; };
+concept Record = requires {
+  T::kRecord;
+};
 
 template <class T>
 concept EnumField = std::is_enum_v<T>;

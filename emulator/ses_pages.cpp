@@ -9,7 +9,7 @@
 namespace emu {
 namespace {
 
-constexpr std::size_t kPageHeader = 8;  // code, flags, page length, generation code
+constexpr std::size_t kPageHeader = 8;    // code, flags, page length, generation code
 constexpr std::uint32_t kGeneration = 0;  // the configuration never changes
 constexpr std::size_t kDescriptor = 4;
 constexpr std::uint8_t kSasProtocol = 0x06;
@@ -70,7 +70,9 @@ Bytes Configuration(const State& state, const std::vector<SesElementType>& types
 Bytes Status(const State& state, const std::vector<SesElementType>& types) {
   Bytes body;
   for (const SesElementType& t : types) {
-    body.insert(body.end(), {static_cast<std::uint8_t>(t.statuses.empty() ? kStatusNotInstalled : kStatusOk), 0, 0, 0});
+    body.insert(
+        body.end(),
+        {static_cast<std::uint8_t>(t.statuses.empty() ? kStatusNotInstalled : kStatusOk), 0, 0, 0});
     for (std::size_t i = 0; i < t.statuses.size(); ++i) {
       Bytes element = {static_cast<std::uint8_t>(t.statuses[i] & 0x0F), 0, 0, 0};
       if (t.type == kDeviceSlotElement) {
@@ -94,7 +96,7 @@ Bytes SlotDescriptor(const State& state, std::uint8_t index, std::uint8_t slot) 
   d[4] = present ? 1 : 0;  // phy descriptors
   d[7] = slot;
   if (present) {
-    d[8] = 0x10;  // an end device
+    d[8] = 0x10;                                             // an end device
     d[11] = IsSataInterface(disk->interface) ? 0x01 : 0x08;  // SATA device or SSP target
     PutBytes(d, 12, 8, state.controller.ports.empty() ? Bytes{} : state.controller.ports[0]);
     PutBytes(d, 20, 8, disk->sas_address);
@@ -120,7 +122,8 @@ Bytes AdditionalStatus(const State& state, const std::vector<SesElementType>& ty
   for (const SesElementType& t : types) {
     for (std::size_t i = 0; i < t.statuses.size(); ++i, ++index) {
       Bytes d;
-      if (t.type == kDeviceSlotElement) d = SlotDescriptor(state, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(i));
+      if (t.type == kDeviceSlotElement)
+        d = SlotDescriptor(state, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(i));
       if (t.type == kSasExpanderElement) d = ExpanderDescriptor(static_cast<std::uint8_t>(index));
       body.insert(body.end(), d.begin(), d.end());
     }
@@ -134,22 +137,29 @@ std::vector<SesElementType> SesElementTypes(const State& state) {
   std::vector<SesElementType> types;
   for (const EnclosureElement& e : state.enclosure.elements) types.push_back({e.type, e.statuses});
   SesElementType slots{kDeviceSlotElement, {}};
-  for (std::uint8_t slot = 0; slot < state.enclosure.slots; ++slot) slots.statuses.push_back(SlotStatus(state, slot));
+  for (std::uint8_t slot = 0; slot < state.enclosure.slots; ++slot)
+    slots.statuses.push_back(SlotStatus(state, slot));
   types.push_back(slots);
   return types;
 }
 
 Bytes BuildSesPage(const State& state, std::uint8_t page) {
   const Enclosure& e = state.enclosure;
-  if (std::find(e.diagnostic_pages.begin(), e.diagnostic_pages.end(), page) == e.diagnostic_pages.end())
+  if (std::find(e.diagnostic_pages.begin(), e.diagnostic_pages.end(), page) ==
+      e.diagnostic_pages.end())
     return {};
   const std::vector<SesElementType> types = SesElementTypes(state);
   switch (page) {
-    case 0x00: return SupportedPages(e);
-    case 0x01: return Configuration(state, types);
-    case 0x02: return Status(state, types);
-    case 0x0A: return AdditionalStatus(state, types);
-    default: return {};
+    case 0x00:
+      return SupportedPages(e);
+    case 0x01:
+      return Configuration(state, types);
+    case 0x02:
+      return Status(state, types);
+    case 0x0A:
+      return AdditionalStatus(state, types);
+    default:
+      return {};
   }
 }
 

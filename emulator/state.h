@@ -31,9 +31,10 @@ struct EnumName {
 
 // Interface code of a disk's configuration table entry (byte 1).
 enum class Interface : std::uint8_t { kSas = 0, kSata = 2, kSasAlt = 4, kSataAlt = 6 };
-inline constexpr EnumName<Interface> kInterfaceNames[] = {
-    {Interface::kSas, "sas"}, {Interface::kSata, "sata"},
-    {Interface::kSasAlt, "sas-alt"}, {Interface::kSataAlt, "sata-alt"}};
+inline constexpr EnumName<Interface> kInterfaceNames[] = {{Interface::kSas, "sas"},
+                                                          {Interface::kSata, "sata"},
+                                                          {Interface::kSasAlt, "sas-alt"},
+                                                          {Interface::kSataAlt, "sata-alt"}};
 constexpr std::span<const EnumName<Interface>> EnumNames(Interface) { return kInterfaceNames; }
 
 // Media type of a disk's configuration table entry (byte 4 bits 4-6).
@@ -50,9 +51,10 @@ constexpr std::span<const EnumName<DiskState>> EnumNames(DiskState) { return kDi
 
 // Status of a background task, as the command status list reports it.
 enum class TaskStatus : std::uint8_t { kCompleted = 0, kInProgress = 2, kFailed = 4 };
-inline constexpr EnumName<TaskStatus> kTaskStatusNames[] = {{TaskStatus::kCompleted, "completed"},
-                                                            {TaskStatus::kInProgress, "in-progress"},
-                                                            {TaskStatus::kFailed, "failed"}};
+inline constexpr EnumName<TaskStatus> kTaskStatusNames[] = {
+    {TaskStatus::kCompleted, "completed"},
+    {TaskStatus::kInProgress, "in-progress"},
+    {TaskStatus::kFailed, "failed"}};
 constexpr std::span<const EnumName<TaskStatus>> EnumNames(TaskStatus) { return kTaskStatusNames; }
 
 // What a fault rule does to the requests it matches.
@@ -64,16 +66,21 @@ enum class FaultKind : std::uint8_t {
   kTransfer,        // the command is carried out, then the transfer back fails (error 1117)
 };
 inline constexpr EnumName<FaultKind> kFaultKindNames[] = {
-    {FaultKind::kStatus, "status"}, {FaultKind::kStatusWithData, "status-with-data"},
-    {FaultKind::kDriver, "driver"}, {FaultKind::kTransfer, "transfer"}};
+    {FaultKind::kStatus, "status"},
+    {FaultKind::kStatusWithData, "status-with-data"},
+    {FaultKind::kDriver, "driver"},
+    {FaultKind::kTransfer, "transfer"}};
 constexpr std::span<const EnumName<FaultKind>> EnumNames(FaultKind) { return kFaultKindNames; }
 
 // Which requests a fault rule looks at.
 enum class FaultRequest : std::uint8_t { kAny, kScsi, kIoa, kPd, kDriverQuery, kOpen };
 inline constexpr EnumName<FaultRequest> kFaultRequestNames[] = {
-    {FaultRequest::kAny, "any"},    {FaultRequest::kScsi, "scsi"},
-    {FaultRequest::kIoa, "ioa"},    {FaultRequest::kPd, "pd"},
-    {FaultRequest::kDriverQuery, "driver"}, {FaultRequest::kOpen, "open"}};
+    {FaultRequest::kAny, "any"},
+    {FaultRequest::kScsi, "scsi"},
+    {FaultRequest::kIoa, "ioa"},
+    {FaultRequest::kPd, "pd"},
+    {FaultRequest::kDriverQuery, "driver"},
+    {FaultRequest::kOpen, "open"}};
 constexpr std::span<const EnumName<FaultRequest>> EnumNames(FaultRequest) {
   return kFaultRequestNames;
 }
@@ -171,11 +178,11 @@ struct RaidLevel {
 // handlers/write_buffer.cpp).
 struct FirmwareDownload {
   static constexpr bool kRecord = true;
-  std::uint64_t received = 0;  // bytes assembled so far
-  std::uint32_t pieces = 0;    // pieces of the current image
-  std::uint64_t checksum = 0;  // FNV-1a (64 bits) of the bytes assembled; 0 before the first
-  Bytes header;                // the image's first 16 bytes, as far as they have arrived
-  std::uint32_t installed = 0; // images whose header named a version, taken when complete
+  std::uint64_t received = 0;   // bytes assembled so far
+  std::uint32_t pieces = 0;     // pieces of the current image
+  std::uint64_t checksum = 0;   // FNV-1a (64 bits) of the bytes assembled; 0 before the first
+  Bytes header;                 // the image's first 16 bytes, as far as they have arrived
+  std::uint32_t installed = 0;  // images whose header named a version, taken when complete
 
   template <class V, class S>
   static void Fields(V& v, S& s) {
@@ -202,9 +209,9 @@ struct Controller {
   // Vital product data.
   Bytes vpd_pages = {0x00, 0x03, 0x88, 0xC4, 0xD0};
   std::string firmware_version = "2.11";  // page 0x03 bytes 12-15
-  std::uint32_t cache_mb = 512;            // page 0xC4 bytes 12-15
-  std::uint32_t nvram_kb = 128;            // page 0xC4 bytes 8-11
-  std::uint16_t compat_version = 2;        // page 0xD0 bytes 6-7; the library needs 2
+  std::uint32_t cache_mb = 512;           // page 0xC4 bytes 12-15
+  std::uint32_t nvram_kb = 128;           // page 0xC4 bytes 8-11
+  std::uint16_t compat_version = 2;       // page 0xD0 bytes 6-7; the library needs 2
   std::vector<Bytes> ports = {
       {0x50, 0x0A, 0x0B, 0x8C, 0x1D, 0x2E, 0x3F, 0x00},
       {0x50, 0x0A, 0x0B, 0x8C, 0x1D, 0x2E, 0x3F, 0x01},
@@ -229,7 +236,7 @@ struct Controller {
   bool all_devices_supported = false;
   bool tasks_disabled = false;  // background tasks stopped until the controller is reset
   Battery battery;
-  FirmwareDownload download;        // the controller's own microcode
+  FirmwareDownload download;           // the controller's own microcode
   std::uint32_t new_volume_delay = 0;  // seconds a new volume takes to show in the config table
   // The miniport driver.
   std::uint32_t driver_version = 0x02010F03;  // 2.1.15.3, most significant byte first
@@ -304,8 +311,8 @@ struct Enclosure {
   std::uint8_t slots = 8;
   Bytes identify;  // slots whose identify (locate) indication is on
   Bytes diagnostic_pages = {0x00, 0x01, 0x02, 0x0A};  // the SES pages it answers
-  std::vector<EnclosureElement> elements = {
-      {0x02, {1, 1}}, {0x03, {1, 1, 1}}, {0x04, {1, 1}}, {0x18, {1}}, {0x08, {1}}, {0x12, {1, 1}}};
+  std::vector<EnclosureElement> elements = {{0x02, {1, 1}}, {0x03, {1, 1, 1}}, {0x04, {1, 1}},
+                                            {0x18, {1}},    {0x08, {1}},       {0x12, {1, 1}}};
 
   template <class V, class S>
   static void Fields(V& v, S& s) {
@@ -339,11 +346,11 @@ struct Disk {
   Media media = Media::kHdd;
   std::uint64_t blocks = 0;
   std::uint32_t block_size = 512;
-  std::uint16_t rotation_rate = 0;  // rpm; 1 for solid state; 0: from the media type
-  std::uint8_t form_factor = 3;     // VPD 0xB1 nominal form factor: 3 is 2.5 inch
-  std::uint8_t link_rate = 10;      // SAS negotiated link rate: 8 1.5, 9 3.0, 10 6.0 Gb/s
+  std::uint16_t rotation_rate = 0;    // rpm; 1 for solid state; 0: from the media type
+  std::uint8_t form_factor = 3;       // VPD 0xB1 nominal form factor: 3 is 2.5 inch
+  std::uint8_t link_rate = 10;        // SAS negotiated link rate: 8 1.5, 9 3.0, 10 6.0 Gb/s
   std::uint8_t second_link_rate = 0;  // a dual-ported disk's second port; 0: one port only
-  std::uint8_t ie_log_params = 1;   // parameters of the informational exceptions log page
+  std::uint8_t ie_log_params = 1;     // parameters of the informational exceptions log page
   Bytes vpd_pages = {0x00, 0x80, 0x83, 0xB1};  // vital product data pages, ascending
   Bytes log_pages = {0x00, 0x2F};              // log pages, ascending
   DiskState state = DiskState::kActive;

@@ -43,7 +43,8 @@ Bytes VolumeIdFor(const State& state, const Array& array) {
   id[0] = 0x60;  // NAA 6, the controller's own identifier space
   // Then the controller's own address, so that volumes of two controllers never share an id.
   if (!state.controller.ports.empty() && state.controller.ports[0].size() == 8)
-    std::copy(state.controller.ports[0].begin() + 1, state.controller.ports[0].end(), id.begin() + 1);
+    std::copy(state.controller.ports[0].begin() + 1, state.controller.ports[0].end(),
+              id.begin() + 1);
   id[14] = static_cast<std::uint8_t>(array.id >> 8);
   id[15] = static_cast<std::uint8_t>(array.id);
   return id;
@@ -106,8 +107,8 @@ bool CheckDisk(const State& state, const Disk& d, std::string* error) {
   if (d.sas_address.size() != 8 || d.wwn.size() != 8)
     return Fail(error, which + ": the SAS address and the WWN must be 8 bytes");
   if (state.enclosure.present && d.slot >= state.enclosure.slots)
-    return Fail(error, which + ": the enclosure has " + std::to_string(state.enclosure.slots) +
-                           " slots");
+    return Fail(error,
+                which + ": the enclosure has " + std::to_string(state.enclosure.slots) + " slots");
   if (d.hot_spare && ArrayOfDisk(state, d.handle) != nullptr)
     return Fail(error, which + ": a hot spare cannot be an array member");
   return true;
@@ -202,7 +203,8 @@ bool CheckSizes(const State& state, std::string* error) {
 void CompleteState(State& state) {
   std::sort(state.disks.begin(), state.disks.end(),
             [](const Disk& a, const Disk& b) { return a.slot < b.slot; });
-  if (state.enclosure.present && state.enclosure.handle == 0) state.enclosure.handle = kEnclosureHandle;
+  if (state.enclosure.present && state.enclosure.handle == 0)
+    state.enclosure.handle = kEnclosureHandle;
   for (Disk& d : state.disks) {
     if (d.handle == 0) d.handle = kFirstDiskHandle + d.slot;
     if (d.wwn.empty() && d.sas_address.size() == 8) d.wwn = WwnFromSasAddress(d.sas_address);
@@ -238,7 +240,8 @@ bool CheckState(const State& state, std::string* error) {
   }
   for (const Task& t : state.tasks) {
     if (t.array_id != 0xFFFF && FindArray(state, t.array_id) == nullptr)
-      return Fail(error, "a task names array " + std::to_string(t.array_id) + ", which is not there");
+      return Fail(error,
+                  "a task names array " + std::to_string(t.array_id) + ", which is not there");
     if (t.duration == 0) return Fail(error, "a task lasts no time (duration 0)");
   }
   for (const FaultRule& rule : state.faults) {

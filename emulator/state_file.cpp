@@ -14,7 +14,8 @@ constexpr std::string_view kMagic = "dravo-emu state ";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 void AppendHex(std::string& out, std::uint64_t value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    out += kHexDigits[(value >> shift) & 0xF];
 }
 
 // ---- writing ----
@@ -121,7 +122,8 @@ struct TextNode {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -279,7 +281,8 @@ class TextReader {
       return ok_;
     } else {
       if (entry.child) return Fail(entry, "\"" + entry.key + "\" must be a value");
-      if (!ParseValue(entry.value, &value)) return Fail(entry, "bad value for \"" + entry.key + "\"");
+      if (!ParseValue(entry.value, &value))
+        return Fail(entry, "bad value for \"" + entry.key + "\"");
       return true;
     }
   }

@@ -12,7 +12,8 @@ template <typename Entry>
 void FillList(ContrList* list, std::uint8_t count, const Entry (&entries)[kMaxControllers]) {
   std::memset(list, 0, sizeof(*list));
   list->count = count;
-  for (std::size_t i = 0; i < count && i < kMaxControllers; ++i) list->ctlrIds[i] = entries[i].ctlrId;
+  for (std::size_t i = 0; i < count && i < kMaxControllers; ++i)
+    list->ctlrIds[i] = entries[i].ctlrId;
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ inline constexpr std::size_t kDevicePathSize = 80;
 
 // One compatible controller. Its id is its position in the table.
 struct ControllerEntry {
-  MutexHandle openLock;               // guards openCount and the opening/closing of deviceHandle
-  std::int32_t openCount;             // users of deviceHandle
+  MutexHandle openLock;    // guards openCount and the opening/closing of deviceHandle
+  std::int32_t openCount;  // users of deviceHandle
   platform::DeviceHandle deviceHandle;
-  char devicePath[kDevicePathSize];   // "\\.\ScsiN:"
-  std::uint8_t ctlrId;                // 255 in an unused entry
+  char devicePath[kDevicePathSize];     // "\\.\ScsiN:"
+  std::uint8_t ctlrId;                  // 255 in an unused entry
   platform::NamedLockHandle ctrlMutex;  // "Global\KadMutx<id>"
 };
 
@@ -38,7 +38,7 @@ struct GlobalConfig {
   ControllerEntry controllers[kMaxControllers];
   std::uint8_t incompatCount;
   IncompatEntry incompatible[kMaxControllers];
-  MutexHandle aenLock;  // event registration lock
+  MutexHandle aenLock;               // event registration lock
   char mainPipeName[kPipeNameSize];  // the event service's main pipe, set by KadInit
   std::atomic<bool> initialised;
   std::uint8_t simFlag;

@@ -32,10 +32,10 @@ using StatusCode = std::uint32_t;
 // ---------------------------------------------------------------------------------------------
 inline constexpr StatusCode kStatusSuccess = 0x00000000;
 inline constexpr StatusCode kStatusFirstLibraryCode = 0x10000000;
-inline constexpr StatusCode kStatusReadBufferError = 0x10000000;   // status block of a read buffer
+inline constexpr StatusCode kStatusReadBufferError = 0x10000000;  // status block of a read buffer
 inline constexpr StatusCode kStatusInvalidInput = 0x10000001;
-inline constexpr StatusCode kStatusRequestFailed = 0x10000002;     // request or OS resource failed
-inline constexpr StatusCode kStatusNotFound = 0x10000003;          // also: no controller at all
+inline constexpr StatusCode kStatusRequestFailed = 0x10000002;  // request or OS resource failed
+inline constexpr StatusCode kStatusNotFound = 0x10000003;       // also: no controller at all
 inline constexpr StatusCode kStatusUnknownError = 0x10000004;
 inline constexpr StatusCode kStatusNotSupported = 0x10000005;
 inline constexpr StatusCode kStatusNotPermitted = 0x10000007;
@@ -58,59 +58,59 @@ constexpr bool IsAdapterStatus(StatusCode code) {
 // API indices of KadInvokeMethod. Indices without a name are not supported (0x10000005).
 // ---------------------------------------------------------------------------------------------
 enum ApiIndex : std::int32_t {
-  kApiInit = 0,                   // KadInitInput -> -
-  kApiTerminate = 1,              // - -> -
-  kApiGetVersion = 2,             // - -> LibVersion
-  kApiGetDriverVersion = 3,       // CtlrIdRequest -> DriverVersionRecord
-  kApiGetContrList = 5,           // - -> ContrList
-  kApiGetContrProps = 6,          // CtlrIdRequest -> ContrProps
-  kApiSetContrProps = 7,          // SetContrPropsInput -> u16 changed mask
-  kApiUpdateFirmware = 8,         // CtlrFwRequest -> -
-  kApiClearContrConfig = 9,       // CtlrIdRequest -> ClearConfigResult
-  kApiFlushContrCache = 10,       // CtlrIdRequest -> -
-  kApiStopAllContrTasks = 11,     // CtlrIdRequest -> -
-  kApiDisableAllTasks = 12,       // CtlrIdRequest -> -
-  kApiGetVdiskList = 14,          // CtlrIdRequest -> VdList
-  kApiGetVdiskProps = 15,         // DeviceIdRequest (VD id) -> VdProps
-  kApiGetAllVdiskProps = 16,      // CtlrIdRequest -> AllVdProps
-  kApiSetVdiskProps = 17,         // VdSetRequest -> u16 changed mask
-  kApiCreateVdisk = 18,           // VdCreateRequest -> u8 VD id
-  kApiDeleteVdisk = 19,           // DeviceIdRequest (VD id) -> -
-  kApiResyncVdisk = 20,           // DeviceIdRequest (VD id) -> -
-  kApiRebuildVdisk = 21,          // DeviceIdRequest (CompositePdId) -> -
-  kApiInitializeVolume = 22,      // VdInitRequest -> -
-  kApiActivateVdisk = 23,         // VdActivateRequest -> -
-  kApiGetBadBlockEntries = 24,    // DeviceIdRequest (VD id) -> BadBlockTable
-  kApiGetPdiskList = 26,          // CtlrIdRequest -> PdList
-  kApiGetPdiskProps = 27,         // DeviceIdRequest (CompositePdId) -> PdProps
-  kApiGetAllPdiskProps = 28,      // CtlrIdRequest -> AllPdProps
-  kApiGetHotSpareList = 29,       // CtlrIdRequest -> PdList
-  kApiCreateHotSpare = 30,        // HotSpareRequest -> -
-  kApiDeleteHotSpare = 31,        // HotSpareRequest -> -
-  kApiScanMedia = 32,             // DeviceIdRequest -> -
-  kApiUpdatePdFirmware = 34,      // PdFwRequest -> -
-  kApiLocateDevice = 35,          // LocateRequest -> u32 state
-  kApiSetPdiskState = 36,         // PdStateRequest -> -
-  kApiClearMetadata = 37,         // DeviceIdRequest (CompositePdId) -> -
-  kApiGetEnclrList = 39,          // CtlrIdRequest -> EnclList
-  kApiGetEnclrProps = 40,         // EnclRequest -> EnclProps
-  kApiGetAllEnclrProps = 41,      // CtlrIdRequest -> AllEnclProps
-  kApiUpdateEnclrFirmware = 42,   // EnclFwRequest -> -
-  kApiGetBatryProps = 44,         // CtlrIdRequest -> BatteryProps
-  kApiSendPassThru = 45,          // PassThruRequest -> data and status through its pointers
-  kApiSendSataPassThru = 46,      // AtaPassThruRequest -> data and status through its pointers
-  kApiGetLrcDetail = 47,          // DeviceIdRequest -> LrcStatus
-  kApiGetAllLrcDetail = 48,       // CtlrIdRequest -> AllLrcStatus
-  kApiRegisterAen = 49,           // AenRegisterInput -> -
-  kApiDeregisterAen = 50,         // - -> -
-  kApiGetFwErrDetails = 51,       // u32 adapter status -> FwErrText
-  kApiGetCompositePdId = 53,      // DeviceIdRequest (ResourceHandle) -> u32 CompositePdId
-  kApiGetHandleFromDeviceId = 54, // DeviceIdRequest (CompositePdId, type 4) -> u32 handle
-  kApiGetDevState = 55,           // DeviceIdRequest -> u32 state
-  kApiGetResourceFlags = 56,      // DeviceIdRequest -> u8 flags
-  kApiGetContrDefaults = 57,      // CtlrIdRequest -> ContrDefaults
-  kApiGetCompatVersion = 58,      // - -> u32 interface version
-  kApiGetIncompatContrList = 59,  // - -> ContrList
+  kApiInit = 0,                    // KadInitInput -> -
+  kApiTerminate = 1,               // - -> -
+  kApiGetVersion = 2,              // - -> LibVersion
+  kApiGetDriverVersion = 3,        // CtlrIdRequest -> DriverVersionRecord
+  kApiGetContrList = 5,            // - -> ContrList
+  kApiGetContrProps = 6,           // CtlrIdRequest -> ContrProps
+  kApiSetContrProps = 7,           // SetContrPropsInput -> u16 changed mask
+  kApiUpdateFirmware = 8,          // CtlrFwRequest -> -
+  kApiClearContrConfig = 9,        // CtlrIdRequest -> ClearConfigResult
+  kApiFlushContrCache = 10,        // CtlrIdRequest -> -
+  kApiStopAllContrTasks = 11,      // CtlrIdRequest -> -
+  kApiDisableAllTasks = 12,        // CtlrIdRequest -> -
+  kApiGetVdiskList = 14,           // CtlrIdRequest -> VdList
+  kApiGetVdiskProps = 15,          // DeviceIdRequest (VD id) -> VdProps
+  kApiGetAllVdiskProps = 16,       // CtlrIdRequest -> AllVdProps
+  kApiSetVdiskProps = 17,          // VdSetRequest -> u16 changed mask
+  kApiCreateVdisk = 18,            // VdCreateRequest -> u8 VD id
+  kApiDeleteVdisk = 19,            // DeviceIdRequest (VD id) -> -
+  kApiResyncVdisk = 20,            // DeviceIdRequest (VD id) -> -
+  kApiRebuildVdisk = 21,           // DeviceIdRequest (CompositePdId) -> -
+  kApiInitializeVolume = 22,       // VdInitRequest -> -
+  kApiActivateVdisk = 23,          // VdActivateRequest -> -
+  kApiGetBadBlockEntries = 24,     // DeviceIdRequest (VD id) -> BadBlockTable
+  kApiGetPdiskList = 26,           // CtlrIdRequest -> PdList
+  kApiGetPdiskProps = 27,          // DeviceIdRequest (CompositePdId) -> PdProps
+  kApiGetAllPdiskProps = 28,       // CtlrIdRequest -> AllPdProps
+  kApiGetHotSpareList = 29,        // CtlrIdRequest -> PdList
+  kApiCreateHotSpare = 30,         // HotSpareRequest -> -
+  kApiDeleteHotSpare = 31,         // HotSpareRequest -> -
+  kApiScanMedia = 32,              // DeviceIdRequest -> -
+  kApiUpdatePdFirmware = 34,       // PdFwRequest -> -
+  kApiLocateDevice = 35,           // LocateRequest -> u32 state
+  kApiSetPdiskState = 36,          // PdStateRequest -> -
+  kApiClearMetadata = 37,          // DeviceIdRequest (CompositePdId) -> -
+  kApiGetEnclrList = 39,           // CtlrIdRequest -> EnclList
+  kApiGetEnclrProps = 40,          // EnclRequest -> EnclProps
+  kApiGetAllEnclrProps = 41,       // CtlrIdRequest -> AllEnclProps
+  kApiUpdateEnclrFirmware = 42,    // EnclFwRequest -> -
+  kApiGetBatryProps = 44,          // CtlrIdRequest -> BatteryProps
+  kApiSendPassThru = 45,           // PassThruRequest -> data and status through its pointers
+  kApiSendSataPassThru = 46,       // AtaPassThruRequest -> data and status through its pointers
+  kApiGetLrcDetail = 47,           // DeviceIdRequest -> LrcStatus
+  kApiGetAllLrcDetail = 48,        // CtlrIdRequest -> AllLrcStatus
+  kApiRegisterAen = 49,            // AenRegisterInput -> -
+  kApiDeregisterAen = 50,          // - -> -
+  kApiGetFwErrDetails = 51,        // u32 adapter status -> FwErrText
+  kApiGetCompositePdId = 53,       // DeviceIdRequest (ResourceHandle) -> u32 CompositePdId
+  kApiGetHandleFromDeviceId = 54,  // DeviceIdRequest (CompositePdId, type 4) -> u32 handle
+  kApiGetDevState = 55,            // DeviceIdRequest -> u32 state
+  kApiGetResourceFlags = 56,       // DeviceIdRequest -> u8 flags
+  kApiGetContrDefaults = 57,       // CtlrIdRequest -> ContrDefaults
+  kApiGetCompatVersion = 58,       // - -> u32 interface version
+  kApiGetIncompatContrList = 59,   // - -> ContrList
 };
 inline constexpr std::int32_t kApiIndexCount = 60;
 
@@ -121,7 +121,7 @@ inline constexpr std::size_t kMaxControllers = 32;
 inline constexpr std::size_t kMaxPorts = 16;
 inline constexpr std::size_t kMaxVirtualDisks = 8;
 inline constexpr std::size_t kMaxListedDisks = 8;
-inline constexpr std::uint32_t kInterfaceVersion = 2;     // answer of index 58
+inline constexpr std::uint32_t kInterfaceVersion = 2;  // answer of index 58
 inline constexpr std::uint32_t kResourceHandleController = 0xFFFFFFFF;
 inline constexpr std::uint8_t kNoControllerId = 255;
 
@@ -152,8 +152,8 @@ static_assert(sizeof(KadInitInput) == sizeof(void*));
 
 // Output of indices 5 and 59.
 struct ContrList {
-  std::uint8_t count;                    // 0
-  std::uint8_t ctlrIds[kMaxControllers]; // 1
+  std::uint8_t count;                     // 0
+  std::uint8_t ctlrIds[kMaxControllers];  // 1
 };
 static_assert(offsetof(ContrList, ctlrIds) == 1);
 static_assert(sizeof(ContrList) == 33);
@@ -170,53 +170,53 @@ static_assert(sizeof(CtlrIdRequest) == 1);
 
 // Output of index 6.
 struct ContrProps {
-  char serialNumber[8];            // 0x0000
-  std::uint8_t pdCount;            // 0x0008
-  std::uint8_t spareCount;         // 0x0009
-  std::uint8_t vdCount;            // 0x000A
-  std::uint8_t enclosureCount;     // 0x000B
-  char revisionHigh[2];            // 0x000C
-  char revisionLow[2];             // 0x000E
-  std::uint32_t cacheMemoryMB;     // 0x0010
-  std::uint32_t vpdC4Word8;        // 0x0014
-  char partNumber[12];             // 0x0018
-  char firmwareVersion[4];         // 0x0024
-  std::uint8_t biosVersion[4];     // 0x0028
-  std::uint8_t uefiVersion[4];     // 0x002C
-  char manufacturePlant[4];        // 0x0030
-  std::uint8_t reserved0034[2];    // 0x0034
-  std::uint16_t raidLevelMask;     // 0x0036
-  std::uint16_t stripeSizeMask;    // 0x0038
-  std::uint16_t capabilityWord;    // 0x003A
-  std::uint8_t portCount;          // 0x003C
-  std::uint8_t adapterIdLow;       // 0x003D
-  std::uint8_t portAddress[8][16]; // 0x003E: SAS address in the first 8 bytes of each
+  char serialNumber[8];             // 0x0000
+  std::uint8_t pdCount;             // 0x0008
+  std::uint8_t spareCount;          // 0x0009
+  std::uint8_t vdCount;             // 0x000A
+  std::uint8_t enclosureCount;      // 0x000B
+  char revisionHigh[2];             // 0x000C
+  char revisionLow[2];              // 0x000E
+  std::uint32_t cacheMemoryMB;      // 0x0010
+  std::uint32_t vpdC4Word8;         // 0x0014
+  char partNumber[12];              // 0x0018
+  char firmwareVersion[4];          // 0x0024
+  std::uint8_t biosVersion[4];      // 0x0028
+  std::uint8_t uefiVersion[4];      // 0x002C
+  char manufacturePlant[4];         // 0x0030
+  std::uint8_t reserved0034[2];     // 0x0034
+  std::uint16_t raidLevelMask;      // 0x0036
+  std::uint16_t stripeSizeMask;     // 0x0038
+  std::uint16_t capabilityWord;     // 0x003A
+  std::uint8_t portCount;           // 0x003C
+  std::uint8_t adapterIdLow;        // 0x003D
+  std::uint8_t portAddress[8][16];  // 0x003E: SAS address in the first 8 bytes of each
   std::uint8_t reserved00BE[0x104E - 0x00BE];
-  char inquiryBytes20to22[3];      // 0x104E
-  char vendorId[8];                // 0x1051
-  char productId[16];              // 0x1059
-  std::uint8_t reserved1069[3];    // 0x1069
-  std::uint32_t rebuildMode;       // 0x106C: 1 automatic, 0 manual
-  std::uint8_t reserved1070;       // 0x1070
-  std::uint8_t spinUpDelay;        // 0x1071
-  std::uint8_t spinUpDriveCount;   // 0x1072
-  std::uint8_t reserved1073[9];    // 0x1073
-  std::uint8_t bootVdId;           // 0x107C: 255 none
-  std::uint8_t reserved107D;       // 0x107D
-  std::uint16_t pciDeviceId;       // 0x107E
-  std::uint16_t pciVendorId;       // 0x1080
-  std::uint16_t pciSubVendorId;    // 0x1082
-  std::uint16_t pciSubDeviceId;    // 0x1084
-  std::uint8_t reserved1086[2];    // 0x1086
-  std::uint32_t optionRom;         // 0x1088: 1 enabled
-  std::uint32_t cacheMode;         // 0x108C: 1 enabled
-  std::uint32_t optionRomUserInput;// 0x1090
-  std::uint8_t reserved1094[4];    // 0x1094
-  std::uint8_t controllerTime[6];  // 0x1098: milliseconds, big-endian
-  std::uint8_t reserved109E[2];    // 0x109E
-  std::uint32_t adapterId;         // 0x10A0
-  char devicePath[80];             // 0x10A4
-  std::uint8_t reserved10F4[4];    // 0x10F4
+  char inquiryBytes20to22[3];        // 0x104E
+  char vendorId[8];                  // 0x1051
+  char productId[16];                // 0x1059
+  std::uint8_t reserved1069[3];      // 0x1069
+  std::uint32_t rebuildMode;         // 0x106C: 1 automatic, 0 manual
+  std::uint8_t reserved1070;         // 0x1070
+  std::uint8_t spinUpDelay;          // 0x1071
+  std::uint8_t spinUpDriveCount;     // 0x1072
+  std::uint8_t reserved1073[9];      // 0x1073
+  std::uint8_t bootVdId;             // 0x107C: 255 none
+  std::uint8_t reserved107D;         // 0x107D
+  std::uint16_t pciDeviceId;         // 0x107E
+  std::uint16_t pciVendorId;         // 0x1080
+  std::uint16_t pciSubVendorId;      // 0x1082
+  std::uint16_t pciSubDeviceId;      // 0x1084
+  std::uint8_t reserved1086[2];      // 0x1086
+  std::uint32_t optionRom;           // 0x1088: 1 enabled
+  std::uint32_t cacheMode;           // 0x108C: 1 enabled
+  std::uint32_t optionRomUserInput;  // 0x1090
+  std::uint8_t reserved1094[4];      // 0x1094
+  std::uint8_t controllerTime[6];    // 0x1098: milliseconds, big-endian
+  std::uint8_t reserved109E[2];      // 0x109E
+  std::uint32_t adapterId;           // 0x10A0
+  char devicePath[80];               // 0x10A4
+  std::uint8_t reserved10F4[4];      // 0x10F4
 };
 static_assert(offsetof(ContrProps, pdCount) == 0x0008);
 static_assert(offsetof(ContrProps, spareCount) == 0x0009);
@@ -273,25 +273,25 @@ inline constexpr std::uint64_t kMaxTimeStamp = 0x0000F0FFFFFFFFFFull;
 
 // Input of index 7.
 struct SetContrPropsInput {
-  std::uint8_t ctlrId;              // 0
-  std::uint8_t reserved1[7];        // 1
-  std::uint32_t timeStampLow;       // 8: milliseconds
-  std::uint32_t timeStampHigh;      // 12
-  std::uint32_t rebuildMode;        // 16: 1 automatic, 0 manual
-  std::uint8_t spinUpDelay;         // 20
-  std::uint8_t spinUpDriveCount;    // 21
-  std::uint8_t reserved22[2];       // 22
-  std::uint32_t reserved;           // 24: carried, not applied
-  std::uint8_t bootVdId;            // 28: 255 none
-  std::uint8_t scrubRate;           // 29: carried, not applied
-  std::uint8_t reserved30[2];       // 30
-  std::uint32_t copyback;           // 32: carried, not applied
-  std::uint32_t optionRom;          // 36: 0 disables
-  std::uint32_t cacheMode;          // 40: 1 enables
-  std::uint32_t optionRomUserInput; // 44: 1 enables
-  std::uint16_t setMask;            // 48
-  std::uint8_t reserved50[2];       // 50
-  std::uint32_t reserved52;         // 52
+  std::uint8_t ctlrId;               // 0
+  std::uint8_t reserved1[7];         // 1
+  std::uint32_t timeStampLow;        // 8: milliseconds
+  std::uint32_t timeStampHigh;       // 12
+  std::uint32_t rebuildMode;         // 16: 1 automatic, 0 manual
+  std::uint8_t spinUpDelay;          // 20
+  std::uint8_t spinUpDriveCount;     // 21
+  std::uint8_t reserved22[2];        // 22
+  std::uint32_t reserved;            // 24: carried, not applied
+  std::uint8_t bootVdId;             // 28: 255 none
+  std::uint8_t scrubRate;            // 29: carried, not applied
+  std::uint8_t reserved30[2];        // 30
+  std::uint32_t copyback;            // 32: carried, not applied
+  std::uint32_t optionRom;           // 36: 0 disables
+  std::uint32_t cacheMode;           // 40: 1 enables
+  std::uint32_t optionRomUserInput;  // 44: 1 enables
+  std::uint16_t setMask;             // 48
+  std::uint8_t reserved50[2];        // 50
+  std::uint32_t reserved52;          // 52
 };
 static_assert(offsetof(SetContrPropsInput, timeStampLow) == 8);
 static_assert(offsetof(SetContrPropsInput, timeStampHigh) == 12);
@@ -311,14 +311,14 @@ static_assert(sizeof(SetContrPropsInput) == 56);
 
 // Output of index 57.
 struct ContrDefaults {
-  std::uint32_t rebuildMode;        // 0
-  std::uint8_t spinUpDelay;         // 4
-  std::uint8_t spinUpDriveCount;    // 5
-  std::uint8_t bootVdId;            // 6
-  std::uint8_t reserved7;           // 7
-  std::uint32_t optionRom;          // 8
-  std::uint32_t optionRomUserInput; // 12
-  std::uint32_t cacheMode;          // 16: always 0
+  std::uint32_t rebuildMode;         // 0
+  std::uint8_t spinUpDelay;          // 4
+  std::uint8_t spinUpDriveCount;     // 5
+  std::uint8_t bootVdId;             // 6
+  std::uint8_t reserved7;            // 7
+  std::uint32_t optionRom;           // 8
+  std::uint32_t optionRomUserInput;  // 12
+  std::uint32_t cacheMode;           // 16: always 0
 };
 static_assert(offsetof(ContrDefaults, spinUpDelay) == 4);
 static_assert(offsetof(ContrDefaults, spinUpDriveCount) == 5);
@@ -330,12 +330,12 @@ static_assert(sizeof(ContrDefaults) == 20);
 
 // Output of index 9.
 struct ClearConfigResult {
-  std::uint8_t spareCount;                   // 0
-  std::uint8_t reserved1[3];                 // 1
-  std::uint32_t spareIds[kMaxListedDisks];   // 4: CompositePdId
-  std::uint8_t vdCount;                      // 36
-  std::uint8_t reserved37[3];                // 37
-  std::uint32_t vdIds[kMaxVirtualDisks];     // 40
+  std::uint8_t spareCount;                  // 0
+  std::uint8_t reserved1[3];                // 1
+  std::uint32_t spareIds[kMaxListedDisks];  // 4: CompositePdId
+  std::uint8_t vdCount;                     // 36
+  std::uint8_t reserved37[3];               // 37
+  std::uint32_t vdIds[kMaxVirtualDisks];    // 40
 };
 static_assert(offsetof(ClearConfigResult, spareIds) == 4);
 static_assert(offsetof(ClearConfigResult, vdCount) == 36);
@@ -388,11 +388,11 @@ static_assert(sizeof(BatteryProps) == 108);
 
 // Output of index 2.
 struct LibVersion {
-  std::uint8_t buildDay;     // 0
-  std::uint8_t buildMonth;   // 1: 1-12
-  std::uint16_t buildYear;   // 2
-  std::uint32_t version;     // 4: 0x01140000 (1.20.0.0)
-  char name[32];             // 8
+  std::uint8_t buildDay;    // 0
+  std::uint8_t buildMonth;  // 1: 1-12
+  std::uint16_t buildYear;  // 2
+  std::uint32_t version;    // 4: 0x01140000 (1.20.0.0)
+  char name[32];            // 8
 };
 static_assert(offsetof(LibVersion, buildMonth) == 1);
 static_assert(offsetof(LibVersion, buildYear) == 2);
@@ -429,32 +429,32 @@ inline constexpr std::uint32_t kVdStateFailed = 3;
 
 // Output of index 15 and entry of AllVdProps.
 struct VdProps {
-  std::uint32_t vdId;                       // 0: without bit 7
-  std::uint16_t arrayId;                    // 4
-  std::uint8_t reserved6[2];                // 6
-  std::uint32_t partiallyConfigured;        // 8
-  std::uint8_t reserved12[8];               // 12
-  std::uint8_t pdCount;                     // 20
-  std::uint8_t reserved21[3];               // 21
+  std::uint32_t vdId;                            // 0: without bit 7
+  std::uint16_t arrayId;                         // 4
+  std::uint8_t reserved6[2];                     // 6
+  std::uint32_t partiallyConfigured;             // 8
+  std::uint8_t reserved12[8];                    // 12
+  std::uint8_t pdCount;                          // 20
+  std::uint8_t reserved21[3];                    // 21
   std::uint32_t compositePdId[kMaxListedDisks];  // 24
-  std::uint32_t spareProtected;             // 56
-  std::uint32_t bootVd;                     // 60
-  std::uint32_t vdState;                    // 64
-  std::uint32_t raidLevel;                  // 68: 0, 1, 5, 6, 10 or 255
-  std::uint32_t resHandle;                  // 72
-  std::uint16_t stripeSize;                 // 76: KB
-  char vdName[16];                          // 78: not terminated
-  std::uint8_t reserved94[16];              // 94
-  std::uint16_t configEntryWord;            // 110: ConfigEntry byte 13 * 256 + byte 14
-  std::uint8_t arrayRecordBytes28[8];       // 112: array record bytes 28-35
-  std::uint8_t arrayRecordBytes36[16];      // 120: array record bytes 36-51
-  std::uint8_t arrayRecordBytes52[8];       // 136: array record bytes 52-59
-  std::uint32_t driverStatFirst;            // 144
-  std::uint32_t driverStatSecond;           // 148
-  std::uint64_t maxLba;                     // 152
-  std::uint64_t maxLbaCopy;                 // 160
-  std::uint32_t blockLength;                // 168
-  std::uint8_t reserved172[12];             // 172
+  std::uint32_t spareProtected;                  // 56
+  std::uint32_t bootVd;                          // 60
+  std::uint32_t vdState;                         // 64
+  std::uint32_t raidLevel;                       // 68: 0, 1, 5, 6, 10 or 255
+  std::uint32_t resHandle;                       // 72
+  std::uint16_t stripeSize;                      // 76: KB
+  char vdName[16];                               // 78: not terminated
+  std::uint8_t reserved94[16];                   // 94
+  std::uint16_t configEntryWord;                 // 110: ConfigEntry byte 13 * 256 + byte 14
+  std::uint8_t arrayRecordBytes28[8];            // 112: array record bytes 28-35
+  std::uint8_t arrayRecordBytes36[16];           // 120: array record bytes 36-51
+  std::uint8_t arrayRecordBytes52[8];            // 136: array record bytes 52-59
+  std::uint32_t driverStatFirst;                 // 144
+  std::uint32_t driverStatSecond;                // 148
+  std::uint64_t maxLba;                          // 152
+  std::uint64_t maxLbaCopy;                      // 160
+  std::uint32_t blockLength;                     // 168
+  std::uint8_t reserved172[12];                  // 172
 };
 static_assert(offsetof(VdProps, arrayId) == 4);
 static_assert(offsetof(VdProps, partiallyConfigured) == 8);
@@ -482,9 +482,9 @@ static_assert(sizeof(VdProps) == 184);
 
 // Output of index 16.
 struct AllVdProps {
-  std::uint8_t vdCount;                  // 0
-  std::uint8_t reserved1[7];             // 1
-  VdProps vd[kMaxVirtualDisks];          // 8
+  std::uint8_t vdCount;          // 0
+  std::uint8_t reserved1[7];     // 1
+  VdProps vd[kMaxVirtualDisks];  // 8
 };
 static_assert(offsetof(AllVdProps, vd) == 8);
 static_assert(sizeof(AllVdProps) == 1480);
@@ -582,43 +582,43 @@ inline constexpr std::uint32_t kPdStateMissing = 3;
 
 // Output of index 27 and entry of AllPdProps. Character fields are space padded, not terminated.
 struct PdProps {
-  std::uint32_t compositePdId;      // 0
-  std::uint32_t resHandle;          // 4
-  std::uint16_t enclosureId;        // 8
-  std::uint16_t slotId;             // 10
-  std::uint32_t inArray;            // 12
-  std::uint32_t rebuildCandidate;   // 16
-  std::int32_t vdIndex;             // 20: -1 none, 64 inactive array, else the VD id
-  std::uint32_t rebuilding;         // 24
-  std::uint32_t hotSpare;           // 28
-  std::uint32_t locateStatus;       // 32
-  std::uint32_t peripheralType;     // 36
-  std::uint8_t sasAddressCount;     // 40: 0 or 1
-  std::uint8_t sasAddress[2][16];   // 41
-  std::uint8_t configEntryByte14;   // 73
-  std::uint16_t actualSizeGB;       // 74
-  std::uint16_t sizeGB;             // 76
-  char vendorId[8];                 // 78
-  char productId[16];               // 86
-  char productRevision[4];          // 102
-  char inquiryBytes20to22[3];       // 106
-  char serialNumber[8];             // 109
-  std::uint8_t wwn[8];              // 117
-  std::uint8_t reserved125[3];      // 125
-  std::uint64_t maxLba;             // 128
-  std::uint32_t blockLength;        // 136
-  std::uint32_t pdState;            // 140
-  std::uint32_t interfaceType;      // 144: 0 SAS, 1 SATA, 2 SAS (second code), 3 unknown
-  std::uint8_t reserved148[4];      // 148
-  std::uint32_t linkSpeed;          // 152: 0 unknown, 1 1.5, 2 3.0, 3 6.0 Gb/s
-  std::uint32_t formFactor;         // 156
-  std::uint8_t pfaCount;            // 160
-  std::uint8_t reserved161;         // 161
+  std::uint32_t compositePdId;         // 0
+  std::uint32_t resHandle;             // 4
+  std::uint16_t enclosureId;           // 8
+  std::uint16_t slotId;                // 10
+  std::uint32_t inArray;               // 12
+  std::uint32_t rebuildCandidate;      // 16
+  std::int32_t vdIndex;                // 20: -1 none, 64 inactive array, else the VD id
+  std::uint32_t rebuilding;            // 24
+  std::uint32_t hotSpare;              // 28
+  std::uint32_t locateStatus;          // 32
+  std::uint32_t peripheralType;        // 36
+  std::uint8_t sasAddressCount;        // 40: 0 or 1
+  std::uint8_t sasAddress[2][16];      // 41
+  std::uint8_t configEntryByte14;      // 73
+  std::uint16_t actualSizeGB;          // 74
+  std::uint16_t sizeGB;                // 76
+  char vendorId[8];                    // 78
+  char productId[16];                  // 86
+  char productRevision[4];             // 102
+  char inquiryBytes20to22[3];          // 106
+  char serialNumber[8];                // 109
+  std::uint8_t wwn[8];                 // 117
+  std::uint8_t reserved125[3];         // 125
+  std::uint64_t maxLba;                // 128
+  std::uint32_t blockLength;           // 136
+  std::uint32_t pdState;               // 140
+  std::uint32_t interfaceType;         // 144: 0 SAS, 1 SATA, 2 SAS (second code), 3 unknown
+  std::uint8_t reserved148[4];         // 148
+  std::uint32_t linkSpeed;             // 152: 0 unknown, 1 1.5, 2 3.0, 3 6.0 Gb/s
+  std::uint32_t formFactor;            // 156
+  std::uint8_t pfaCount;               // 160
+  std::uint8_t reserved161;            // 161
   std::uint8_t configEntryByte14Copy;  // 162
-  std::uint8_t reserved163;         // 163
+  std::uint8_t reserved163;            // 163
   std::uint32_t configEntryByte6Bit5;  // 164
-  std::uint32_t mediaType;          // 168: 0 SSD, 1 HDD
-  std::uint8_t reserved172[4];      // 172
+  std::uint32_t mediaType;             // 168: 0 SSD, 1 HDD
+  std::uint8_t reserved172[4];         // 172
 };
 static_assert(offsetof(PdProps, resHandle) == 4);
 static_assert(offsetof(PdProps, enclosureId) == 8);
@@ -655,9 +655,9 @@ static_assert(sizeof(PdProps) == 176);
 
 // Output of index 28.
 struct AllPdProps {
-  std::uint8_t pdCount;              // 0
-  std::uint8_t reserved1[7];         // 1
-  PdProps pd[kMaxListedDisks];       // 8
+  std::uint8_t pdCount;         // 0
+  std::uint8_t reserved1[7];    // 1
+  PdProps pd[kMaxListedDisks];  // 8
 };
 static_assert(offsetof(AllPdProps, pd) == 8);
 static_assert(sizeof(AllPdProps) == 1416);
@@ -696,12 +696,12 @@ inline constexpr std::uint32_t kTaskFailed = 3;
 
 // Output of index 47 and entry of AllLrcStatus.
 struct LrcStatus {
-  std::uint32_t deviceId;         // 0: VD id or CompositePdId
-  std::uint32_t objectKind;       // 4: 3 VD, 4 PD, 5 unknown
-  std::uint32_t taskKind;         // 8: 0 no task
-  std::uint32_t taskStatus;       // 12
-  std::uint8_t percentComplete;   // 16
-  std::uint8_t reserved17[3];     // 17
+  std::uint32_t deviceId;        // 0: VD id or CompositePdId
+  std::uint32_t objectKind;      // 4: 3 VD, 4 PD, 5 unknown
+  std::uint32_t taskKind;        // 8: 0 no task
+  std::uint32_t taskStatus;      // 12
+  std::uint8_t percentComplete;  // 16
+  std::uint8_t reserved17[3];    // 17
 };
 static_assert(offsetof(LrcStatus, objectKind) == 4);
 static_assert(offsetof(LrcStatus, taskKind) == 8);
@@ -713,16 +713,16 @@ inline constexpr std::size_t kMaxLrcEntries = 32;
 
 // Output of index 48.
 struct AllLrcStatus {
-  std::uint8_t lrcCount;              // 0: 0-32
-  std::uint8_t reserved1[3];          // 1
-  LrcStatus lrc[kMaxLrcEntries];      // 4
+  std::uint8_t lrcCount;          // 0: 0-32
+  std::uint8_t reserved1[3];      // 1
+  LrcStatus lrc[kMaxLrcEntries];  // 4
 };
 static_assert(offsetof(AllLrcStatus, lrc) == 4);
 static_assert(sizeof(AllLrcStatus) == 644);
 
 struct BadBlockEntry {
-  std::uint64_t startLba;     // 0
-  std::uint32_t blockCount;   // 8
+  std::uint64_t startLba;    // 0
+  std::uint32_t blockCount;  // 8
 };
 static_assert(offsetof(BadBlockEntry, blockCount) == 8);
 static_assert(sizeof(BadBlockEntry) == 12);
@@ -731,8 +731,8 @@ inline constexpr std::size_t kMaxBadBlockEntries = 256;
 
 // Output of index 24: the controller's reply unchanged.
 struct BadBlockTable {
-  std::uint32_t entryCount;                     // 0
-  BadBlockEntry entries[kMaxBadBlockEntries];   // 4
+  std::uint32_t entryCount;                    // 0
+  BadBlockEntry entries[kMaxBadBlockEntries];  // 4
 };
 static_assert(offsetof(BadBlockTable, entries) == 4);
 static_assert(sizeof(BadBlockTable) == 3076);
@@ -793,23 +793,23 @@ inline constexpr std::size_t kStatusesPerGroup = 4;
 // One element group of EnclProps: device slots, power supplies, SAS expanders, cooling,
 // temperature, voltage and current sensors, controller electronics, in that order.
 struct EnclElementGroup {
-  std::uint8_t count;                          // 0
-  std::uint8_t reserved1[3];                   // 1
-  std::uint32_t status[kStatusesPerGroup];     // 4: SES element status codes
+  std::uint8_t count;                       // 0
+  std::uint8_t reserved1[3];                // 1
+  std::uint32_t status[kStatusesPerGroup];  // 4: SES element status codes
 };
 static_assert(offsetof(EnclElementGroup, status) == 4);
 static_assert(sizeof(EnclElementGroup) == 20);
 
 // Output of index 40 and entry of AllEnclProps.
 struct EnclProps {
-  char productId[16];                        // 0
-  char vendorId[8];                          // 16
-  char model[3];                             // 24
-  char serialNumber[8];                      // 27
-  char firmwareLevel[4];                     // 35
-  std::uint8_t firmwareLevelEnd;             // 39: zero
-  std::uint32_t resHandle;                   // 40
-  EnclElementGroup groups[kEnclosureGroups]; // 44
+  char productId[16];                         // 0
+  char vendorId[8];                           // 16
+  char model[3];                              // 24
+  char serialNumber[8];                       // 27
+  char firmwareLevel[4];                      // 35
+  std::uint8_t firmwareLevelEnd;              // 39: zero
+  std::uint32_t resHandle;                    // 40
+  EnclElementGroup groups[kEnclosureGroups];  // 44
 };
 static_assert(offsetof(EnclProps, vendorId) == 16);
 static_assert(offsetof(EnclProps, model) == 24);
@@ -834,9 +834,9 @@ inline constexpr std::size_t kMaxFileNameLength = 255;
 
 // Input of index 42.
 struct EnclFwRequest {
-  std::uint8_t ctlrId;                      // 0
-  std::uint8_t enclosureId;                 // 1
-  char fileName[kMaxFileNameLength + 1];    // 2
+  std::uint8_t ctlrId;                    // 0
+  std::uint8_t enclosureId;               // 1
+  char fileName[kMaxFileNameLength + 1];  // 2
 };
 static_assert(offsetof(EnclFwRequest, fileName) == 2);
 static_assert(sizeof(EnclFwRequest) == 258);
@@ -847,18 +847,18 @@ static_assert(sizeof(EnclFwRequest) == 258);
 
 // Input of index 8.
 struct CtlrFwRequest {
-  std::uint8_t ctlrId;                      // 0
-  char fileName[kMaxFileNameLength + 1];    // 1
+  std::uint8_t ctlrId;                    // 0
+  char fileName[kMaxFileNameLength + 1];  // 1
 };
 static_assert(offsetof(CtlrFwRequest, fileName) == 1);
 static_assert(sizeof(CtlrFwRequest) == 257);
 
 // Input of index 34.
 struct PdFwRequest {
-  std::uint8_t ctlrId;                      // 0
-  std::uint8_t reserved1[3];                // 1
-  std::uint32_t compositePdId;              // 4
-  char fileName[kMaxFileNameLength + 1];    // 8
+  std::uint8_t ctlrId;                    // 0
+  std::uint8_t reserved1[3];              // 1
+  std::uint32_t compositePdId;            // 4
+  char fileName[kMaxFileNameLength + 1];  // 8
 };
 static_assert(offsetof(PdFwRequest, compositePdId) == 4);
 static_assert(offsetof(PdFwRequest, fileName) == 8);
@@ -882,18 +882,18 @@ inline constexpr std::uint32_t kDirectionNone = 2;
 // Input of index 45. 32-bit layout: ctlrId 0, deviceId 4, dataLength 8, dataBuffer 12, cdb 16,
 // statusBlock 32, idKind 36, requestType 40, direction 44; 48 bytes in all.
 struct PassThruRequest {
-  std::uint8_t ctlrId;          // 0
-  std::uint8_t reserved1[3];    // 1
-  std::uint32_t deviceId;       // 4: CompositePdId when idKind is 1, else a ResourceHandle
-  std::uint32_t dataLength;     // 8
-  std::uint8_t reserved12[4];   // 12
-  void* dataBuffer;             // 16
-  std::uint8_t cdb[16];         // 24
-  void* statusBlock;            // 40: 304 bytes
-  std::uint32_t idKind;         // 48
-  std::uint32_t requestType;    // 52
-  std::uint32_t direction;      // 56
-  std::uint8_t reserved60[4];   // 60
+  std::uint8_t ctlrId;         // 0
+  std::uint8_t reserved1[3];   // 1
+  std::uint32_t deviceId;      // 4: CompositePdId when idKind is 1, else a ResourceHandle
+  std::uint32_t dataLength;    // 8
+  std::uint8_t reserved12[4];  // 12
+  void* dataBuffer;            // 16
+  std::uint8_t cdb[16];        // 24
+  void* statusBlock;           // 40: 304 bytes
+  std::uint32_t idKind;        // 48
+  std::uint32_t requestType;   // 52
+  std::uint32_t direction;     // 56
+  std::uint8_t reserved60[4];  // 60
 };
 static_assert(sizeof(void*) == 8, "the pass-through and AEN records are laid out for 64 bits");
 static_assert(offsetof(PassThruRequest, deviceId) == 4);
@@ -966,18 +966,18 @@ inline constexpr std::size_t kEventTextSize = 512;
 
 // One event, as fabricated by the library and as delivered to a registered client.
 struct AenEventRecord {
-  std::uint64_t timeStamp;              // 0: seconds since 1970
-  std::uint8_t ctlrId;                  // 8: 255 when no controller applies
-  std::uint8_t reserved9[3];            // 9
-  std::uint32_t eventType;              // 12
-  std::uint32_t deviceType;             // 16
-  std::uint32_t deviceId;               // 20
-  std::uint32_t eventCode;              // 24
-  std::uint8_t reserved28[4];           // 28
-  std::uint32_t severity;               // 32: 1, 2 or 3
-  std::uint8_t reserved36[4];           // 36
-  std::uint8_t detail[kEventDetailSize];// 40
-  char text[kEventTextSize];            // 80: NUL-terminated
+  std::uint64_t timeStamp;                // 0: seconds since 1970
+  std::uint8_t ctlrId;                    // 8: 255 when no controller applies
+  std::uint8_t reserved9[3];              // 9
+  std::uint32_t eventType;                // 12
+  std::uint32_t deviceType;               // 16
+  std::uint32_t deviceId;                 // 20
+  std::uint32_t eventCode;                // 24
+  std::uint8_t reserved28[4];             // 28
+  std::uint32_t severity;                 // 32: 1, 2 or 3
+  std::uint8_t reserved36[4];             // 36
+  std::uint8_t detail[kEventDetailSize];  // 40
+  char text[kEventTextSize];              // 80: NUL-terminated
 };
 static_assert(offsetof(AenEventRecord, ctlrId) == 8);
 static_assert(offsetof(AenEventRecord, eventType) == 12);

@@ -26,8 +26,7 @@ StatusCode KadReadSimFlag() {
   char path[256];
   // A directory that leaves no room for the whole file name counts as no directory: a cut name
   // would be some other file.
-  if (GetConfDir(path, sizeof(path)) != 0 ||
-      std::strlen(path) + sizeof(kFileName) > sizeof(path)) {
+  if (GetConfDir(path, sizeof(path)) != 0 || std::strlen(path) + sizeof(kFileName) > sizeof(path)) {
     LogMessage(2, "Error : Failed to get Config directory");
     return kStatusRequestFailed;
   }

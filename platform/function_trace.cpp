@@ -15,7 +15,9 @@ void WriteTraceLine(const char* prefix, const char* name) {
 
 }  // namespace
 
-FunctionTrace::FunctionTrace(const char* name) : name_(name) { WriteTraceLine("ENTER --- ", name_); }
+FunctionTrace::FunctionTrace(const char* name) : name_(name) {
+  WriteTraceLine("ENTER --- ", name_);
+}
 
 FunctionTrace::~FunctionTrace() { WriteTraceLine("EXIT  --- ", name_); }
 

@@ -12,7 +12,8 @@ namespace {
 int GetSubDir(const char* name, char* buffer, std::size_t size) {
   char install[512];
   if (GetInstallDir(install, sizeof install) != 0) return 3;
-  std::string dir = std::string(install) + platform::kPathSeparator + name + platform::kPathSeparator;
+  std::string dir =
+      std::string(install) + platform::kPathSeparator + name + platform::kPathSeparator;
   return platform::CopyIfFits(dir, buffer, size) ? 0 : 3;
 }
 

@@ -85,7 +85,8 @@ File OpenForLine(const LogControl& control) {
   if (!LogFileKilobytes(control.filePath, kilobytes)) return nullptr;
   const std::intmax_t limit = static_cast<std::intmax_t>(control.maxSizeMB) * 1024;
   if (limit < 0 || kilobytes > static_cast<std::uintmax_t>(limit)) {
-    std::string rolled = platform::RolledOverLogPath(control.filePath, platform::CurrentLocalTime());
+    std::string rolled =
+        platform::RolledOverLogPath(control.filePath, platform::CurrentLocalTime());
     platform::RenameNoReplace(control.filePath, rolled.c_str());
     return File(std::fopen(control.filePath, "a"));
   }

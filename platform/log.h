@@ -14,4 +14,3 @@ PLATFORM_API int LogTrace(const char* text);
 // Formats and writes one line at `level` (1 fatal, 2 error, 4 trace/debug, 5 detail): 0 written,
 // 1 not written for any reason.
 PLATFORM_API int LogMessage(int level, const char* format, ...) PLATFORM_PRINTF(2, 3);
-

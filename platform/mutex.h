@@ -11,7 +11,8 @@ PLATFORM_API MutexHandle MutexCreate();
 PLATFORM_API int MutexWait(MutexHandle handle);
 // 3 null handle, 0 released, 1 the release failed.
 PLATFORM_API int MutexRelease(MutexHandle handle);
-// 3 null handle (or null address), 0 closed and the variable cleared, 1 failed (the variable stays).
+// 3 null handle (or null address), 0 closed and the variable cleared, 1 failed (the variable
+// stays).
 PLATFORM_API int MutexClose(MutexHandle* handle);
 
 namespace platform {

@@ -10,9 +10,12 @@ jobs=$(nproc)
 
 # Debian's wine64 holds the loader (/usr/lib/wine/wine64), which is all the tests need; python3
 # runs the end-to-end cases.
-packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
+packages=(cmake ninja-build g++ clang-format libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
           g++-mingw-w64-x86-64-posix wine64 python3)
 source scripts/install-deps.sh "${packages[@]}"
+
+echo "== Format check"
+scripts/check-format.sh
 
 echo "== Linux build (ASan + UBSan)"
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVO_SANITIZE=ON \

@@ -57,7 +57,8 @@ emu::State DefaultState() {
 // An installation of the default scenario below the temporary directory.
 class Installation {
  public:
-  Installation() : dir_((std::filesystem::temp_directory_path() / "dravo-emulator-bench").string()) {
+  Installation()
+      : dir_((std::filesystem::temp_directory_path() / "dravo-emulator-bench").string()) {
     std::string error;
     if (!emu::CreateInstallation(dir_, "default", &error)) dir_.clear();
   }
@@ -71,7 +72,8 @@ class Installation {
   std::string dir_;
 };
 
-void Requests(benchmark::State& bench, std::unique_ptr<platform::Device> device, emu::Bytes packet) {
+void Requests(benchmark::State& bench, std::unique_ptr<platform::Device> device,
+              emu::Bytes packet) {
   if (!device) {
     bench.SkipWithError("the device did not open");
     return;
@@ -118,7 +120,9 @@ void WithStateFile(benchmark::State& bench, emu::Bytes packet) {
 void BM_InquiryInMemory(benchmark::State& bench) { InMemory(bench, InquiryPacket()); }
 void BM_ArrayConfigInMemory(benchmark::State& bench) { InMemory(bench, ArrayConfigPacket()); }
 void BM_InquiryWithStateFile(benchmark::State& bench) { WithStateFile(bench, InquiryPacket()); }
-void BM_ArrayConfigWithStateFile(benchmark::State& bench) { WithStateFile(bench, ArrayConfigPacket()); }
+void BM_ArrayConfigWithStateFile(benchmark::State& bench) {
+  WithStateFile(bench, ArrayConfigPacket());
+}
 
 // What the first change of a process costs: the state file read and checked, then written back
 // (a new file renamed over the old one), all under the file lock.

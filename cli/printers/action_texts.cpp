@@ -20,7 +20,8 @@ void print_locate(const ResultRecord& record, const char* state) {
   if (record.objectKind == kObjectPhysicalDisk) {
     char disk[kFieldSize];
     format_composite_id(record.physicalDiskId, disk);
-    std::printf("Locate Physical Disk %s on Controller %d is %s\n", disk, record.controllerId, state);
+    std::printf("Locate Physical Disk %s on Controller %d is %s\n", disk, record.controllerId,
+                state);
   } else {
     std::printf("Locate Virtual Disk %d on Controller %d is %s\n", record.virtualDiskId,
                 record.controllerId, state);
@@ -73,10 +74,11 @@ void print_task_started(ResultRecord& record) {
 
 void print_vd_deleted(ResultRecord& record) {
   if (record.objectKind == kObjectVirtualDisk) {
-    std::printf("Virtual Disk %d on Controller %d was deleted successfully.\n", record.virtualDiskId,
-                record.controllerId);
+    std::printf("Virtual Disk %d on Controller %d was deleted successfully.\n",
+                record.virtualDiskId, record.controllerId);
   } else {
-    std::printf("\nThere is no Virtual Disk to be deleted on Controller No. %d\n", record.controllerId);
+    std::printf("\nThere is no Virtual Disk to be deleted on Controller No. %d\n",
+                record.controllerId);
   }
 }
 
@@ -122,14 +124,17 @@ void print_disks_reclaimed(ResultRecord& record) {
   std::printf("\n");
 }
 
-void print_config_cleared(ResultRecord&) { std::printf("Controller configuration cleared successfully\n"); }
+void print_config_cleared(ResultRecord&) {
+  std::printf("Controller configuration cleared successfully\n");
+}
 
 void print_locate_started(ResultRecord& record) { print_locate(record, "started"); }
 
 void print_locate_stopped(ResultRecord& record) { print_locate(record, "stopped"); }
 
 void print_metadata_cleared(ResultRecord& record) {
-  std::printf("Metadata cleared from inactive virtual disks on Controller %d\n\n", record.controllerId);
+  std::printf("Metadata cleared from inactive virtual disks on Controller %d\n\n",
+              record.controllerId);
   std::printf("\n");
 }
 
@@ -138,7 +143,8 @@ void print_log_dumped(ResultRecord& record) {
     std::printf("Log entries for %s from %s to %s are dumped to %s successfully.\n",
                 text_at(record, 0), text_at(record, 1), text_at(record, 2), text_at(record, 3));
   } else {
-    std::printf("Log entries for badblock are dumped to %s file successfully.\n", text_at(record, 1));
+    std::printf("Log entries for badblock are dumped to %s file successfully.\n",
+                text_at(record, 1));
   }
   std::printf("\n");
 }

@@ -18,8 +18,12 @@ inline const char* text_at(const ResultRecord& record, std::size_t index) {
 inline int number_of(const ResultItem& item) { return static_cast<int>(item_number(item)); }
 
 // The enclosure and slot of a CompositePdId for "%d-%d".
-inline int enclosure_of(std::uint32_t compositePdId) { return static_cast<int>(compositePdId >> 16); }
-inline int slot_of(std::uint32_t compositePdId) { return static_cast<int>(compositePdId & 0xFFFFu); }
+inline int enclosure_of(std::uint32_t compositePdId) {
+  return static_cast<int>(compositePdId >> 16);
+}
+inline int slot_of(std::uint32_t compositePdId) {
+  return static_cast<int>(compositePdId & 0xFFFFu);
+}
 
 // A line of `count` '=' characters.
 void print_rule_line(int count);

@@ -44,7 +44,8 @@ bool group_selected(const ResultRecord& record, std::uint8_t groupCode) {
 
 // Whether the display order holds an entry of the group: one of its items, or the group itself.
 bool display_order_holds(const ResultRecord& record, std::uint8_t groupCode) {
-  for (std::size_t k = std::min<std::size_t>(record.displayOrderCount, kDisplayOrderSize); k-- > 0;) {
+  for (std::size_t k = std::min<std::size_t>(record.displayOrderCount, kDisplayOrderSize);
+       k-- > 0;) {
     const std::uint8_t entry = record.displayOrder[k];
     if (record.displayOrderIsGroup[k] != 0) {
       if (entry == groupCode) return true;
@@ -57,11 +58,13 @@ bool display_order_holds(const ResultRecord& record, std::uint8_t groupCode) {
 
 // A -display list: its order, with a heading before every property and group it names.
 void print_selected_order(ResultRecord& record, const Layout& layout) {
-  const std::size_t count = std::min<std::size_t>(record.selectedPropertyCount, kMaxSelectedProperties);
+  const std::size_t count =
+      std::min<std::size_t>(record.selectedPropertyCount, kMaxSelectedProperties);
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t id = record.selectedPropertyIds[k];
     const std::uint8_t groupCode = group_code_of(id);
-    if (groupCode != kNotAGroup && std::ranges::find(layout.groupOrder, groupCode) != layout.groupOrder.end()) {
+    if (groupCode != kNotAGroup &&
+        std::ranges::find(layout.groupOrder, groupCode) != layout.groupOrder.end()) {
       print_group_heading(groupCode);
       print_group_items(record, groupCode, layout.lines);
       continue;
@@ -79,17 +82,17 @@ void print_selected_order(ResultRecord& record, const Layout& layout) {
 // The display order holds at most 64 entries, and the names of one command can select more; what
 // did not fit is still marked, so a group with a marked item was selected all the same.
 bool group_has_marked_item(const ResultRecord& record, std::uint8_t groupCode) {
-  return std::any_of(record.items, record.items + items_in_use(record), [&](const ResultItem& item) {
-    return item.groupCode == groupCode && item.shown != 0;
-  });
+  return std::any_of(
+      record.items, record.items + items_in_use(record),
+      [&](const ResultItem& item) { return item.groupCode == groupCode && item.shown != 0; });
 }
 
 // Names after the target (or none): the kind's fixed group order.
 void print_group_order(ResultRecord& record, const Layout& layout) {
   const bool nothingNamed = record.displayOrderCount == 0 && record.groupSelectionCount == 0;
   for (const std::uint8_t groupCode : layout.groupOrder) {
-    if (nothingNamed || group_selected(record, groupCode) || display_order_holds(record, groupCode) ||
-        group_has_marked_item(record, groupCode)) {
+    if (nothingNamed || group_selected(record, groupCode) ||
+        display_order_holds(record, groupCode) || group_has_marked_item(record, groupCode)) {
       print_group_heading(groupCode);
       print_group_items(record, groupCode, layout.lines);
     }

@@ -21,7 +21,8 @@ const char* enable_word(const ResultItem& item) {
 void print_controller_setting(const ResultItem& item) {
   switch (item.propertyId) {
     case kRebuildModeItem:
-      std::printf("Rebuild Mode:                     %s\n", item_number(item) == 1 ? "Auto" : "Manual");
+      std::printf("Rebuild Mode:                     %s\n",
+                  item_number(item) == 1 ? "Auto" : "Manual");
       break;
     case kBootVdItem:
       if (item_number(item) == kNoBootVd) {

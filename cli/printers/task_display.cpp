@@ -13,12 +13,15 @@ struct Word {
   const char* text;
 };
 
-constexpr Word kTaskNames[] = {{239, "Migrate"}, {241, "Resync"},     {243, "Resync"},
-                               {244, "Expand"},  {246, "Rebuild"},    {249, "Not Active"},
+constexpr Word kTaskNames[] = {{239, "Migrate"},  {241, "Resync"},  {243, "Resync"},
+                               {244, "Expand"},   {246, "Rebuild"}, {249, "Not Active"},
                                {255, "Full init"}};
-constexpr Word kTaskStatuses[] = {{0, "Completed"}, {1, "In-Progress"},
-                                  {2, "Not Attempted"}, {3, "Failed"},
-                                  {4, "Insufficient Data Moved"}, {5, "Cancelled"}};
+constexpr Word kTaskStatuses[] = {{0, "Completed"},
+                                  {1, "In-Progress"},
+                                  {2, "Not Attempted"},
+                                  {3, "Failed"},
+                                  {4, "Insufficient Data Moved"},
+                                  {5, "Cancelled"}};
 
 template <std::size_t N>
 const char* word_for(const Word (&words)[N], std::uint32_t code) {
@@ -36,7 +39,8 @@ void print_task_item(const ResultItem& item) {
       std::printf("Task Name:                     %s\n", word_for(kTaskNames, item_number(item)));
       break;
     case kTaskItemStatus:
-      std::printf("Status:                        %s\n", word_for(kTaskStatuses, item_number(item)));
+      std::printf("Status:                        %s\n",
+                  word_for(kTaskStatuses, item_number(item)));
       break;
     case kTaskItemProgress:
       std::printf("Progress:                      %d\n", number_of(item));
@@ -56,14 +60,15 @@ void print_task_item(const ResultItem& item) {
 // that counts as a group: every item of that property is marked here, with every separator between
 // the tasks.
 void mark_named_properties(ResultRecord& record, std::size_t itemCount) {
-  for (std::size_t k = std::min<std::size_t>(record.displayOrderCount, kDisplayOrderSize); k-- > 0;) {
+  for (std::size_t k = std::min<std::size_t>(record.displayOrderCount, kDisplayOrderSize);
+       k-- > 0;) {
     const std::uint8_t entry = record.displayOrder[k];
     const bool isGroup = record.displayOrderIsGroup[k] != 0;
     if (!isGroup && entry >= itemCount) continue;
     for (std::size_t i = 0; i < itemCount; ++i) {
       ResultItem& item = record.items[i];
-      const bool named = isGroup ? item.groupCode == entry
-                                 : item.propertyId == record.items[entry].propertyId;
+      const bool named =
+          isGroup ? item.groupCode == entry : item.propertyId == record.items[entry].propertyId;
       if (named || item.propertyId == kTaskItemSeparator) item.shown = 1;
     }
   }

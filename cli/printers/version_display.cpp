@@ -60,9 +60,9 @@ void print_version_display(ResultRecord& record) {
 
   if (record.propertiesGiven == 1) {
     for (std::size_t k = 0; k < selected; ++k) {
-      const auto first = std::find_if(record.items, record.items + itemCount, [&](const ResultItem& item) {
-        return item.propertyId == record.selectedPropertyIds[k];
-      });
+      const auto first = std::find_if(
+          record.items, record.items + itemCount,
+          [&](const ResultItem& item) { return item.propertyId == record.selectedPropertyIds[k]; });
       if (first == record.items + itemCount) continue;
       first->shown = 1;
       print_version_item(*first);

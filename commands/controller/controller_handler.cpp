@@ -50,8 +50,9 @@ StatusCode read_controller_list(const ParsedCommand& command) {
 StatusCode run_verb(ParsedCommand& command, ResultRecordArray& records) {
   LogMessage(4, "Command verb:%s", command.verb);
   const ControllerVerb* verb = find_controller_verb(command.verb);
-  const StatusCode code = verb != nullptr && verb->execute != nullptr ? verb->execute(command, records)
-                                                                      : fe::kCommandNotSupported;
+  const StatusCode code = verb != nullptr && verb->execute != nullptr
+                              ? verb->execute(command, records)
+                              : fe::kCommandNotSupported;
   close_library_session();
   if (code != fe::kSuccess) release_controller_list();
   return code;

@@ -58,8 +58,8 @@ const char* word_of(const char* const (&words)[N], std::uint32_t code) {
 }
 
 constexpr const char* kChargeStatusWords[] = {"Fully Charged", "Low", "Critical", "Charging"};
-constexpr const char* kReplacementWords[] = {"Not Required", "Failed Immediate Replacement Required",
-                                             "Deferred Replacement Needed"};
+constexpr const char* kReplacementWords[] = {
+    "Not Required", "Failed Immediate Replacement Required", "Deferred Replacement Needed"};
 
 // The battery items; without a battery every one but the type is "Unknown", without a unit.
 void add_battery_items(ResultRecord& record, const kad::BatteryProps& battery) {
@@ -67,7 +67,7 @@ void add_battery_items(ResultRecord& record, const kad::BatteryProps& battery) {
   const auto add = [&](std::uint8_t id, std::string_view value) {
     add_text_item(record, id, kBattery, present ? value : kUnknown);
   };
-  const char* type = battery.batteryType == 0 ? "Missing"
+  const char* type = battery.batteryType == 0   ? "Missing"
                      : battery.batteryType == 1 ? "Lithium Ion"
                                                 : kUnknown;
   add_text_item(record, 44, kBattery, type);
@@ -98,7 +98,8 @@ void add_port_items(ResultRecord& record, const kad::ContrProps& controller) {
   for (std::size_t n = 0; n < ports; ++n) {
     char address[2 * kPortAddressBytes + 1];
     bytes_to_hex(std::span(controller.portAddress[n], kPortAddressBytes), address);
-    add_text_item(record, static_cast<std::uint8_t>(kFirstPortAddressId + n), kOperational, address);
+    add_text_item(record, static_cast<std::uint8_t>(kFirstPortAddressId + n), kOperational,
+                  address);
   }
 }
 
@@ -133,8 +134,9 @@ void fillCtlrPropList(ResultRecordArray& records, std::span<const CtlrBatProps> 
   add_text_item(record, 39, kCapability, stripeSizes);
   add_text_item(record, 22, kAsset, fixed_field_text(controller.vendorId));
   add_text_item(record, 25, kOperational,
-                controller.bootVdId == kNoBootVd ? std::string_view("None")
-                                                 : std::string_view(decimal_text(controller.bootVdId)));
+                controller.bootVdId == kNoBootVd
+                    ? std::string_view("None")
+                    : std::string_view(decimal_text(controller.bootVdId)));
   add_text_item(record, 23, kAsset, hex_text(controller.pciSubVendorId));
   add_text_item(record, 24, kAsset, hex_text(controller.pciSubDeviceId));
   add_battery_items(record, props[index].battery);
@@ -154,8 +156,8 @@ void stripeSizeListText(std::uint16_t mask, std::span<char> text) {
   std::size_t used = 0;
   for (unsigned bit = 0; bit < 16; ++bit) {
     if ((mask & (1u << bit)) == 0) continue;
-    const int written = std::snprintf(text.data() + used, text.size() - used,
-                                      used == 0 ? "%u" : ",%u", 1u << bit);
+    const int written =
+        std::snprintf(text.data() + used, text.size() - used, used == 0 ? "%u" : ",%u", 1u << bit);
     if (written < 0 || used + static_cast<std::size_t>(written) >= text.size()) break;
     used += static_cast<std::size_t>(written);
   }

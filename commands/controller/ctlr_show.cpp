@@ -41,7 +41,8 @@ StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeCtlrCmdShow");
   keep_named_controller(command.controllerId);
   const std::span<const std::uint8_t> controllers = listed_controllers();
-  std::unique_ptr<CtlrBatProps[]> outCtlrBatPropList(new (std::nothrow) CtlrBatProps[controllers.size()]());
+  std::unique_ptr<CtlrBatProps[]> outCtlrBatPropList(new (std::nothrow)
+                                                         CtlrBatProps[controllers.size()]());
   if (outCtlrBatPropList == nullptr) {
     LogMessage(2, "Memory allocation failed for outCtlrBatPropList");
     return fe::kOutOfMemory;
@@ -50,7 +51,8 @@ StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray&) {
   bool anyAnswered = false;
   StatusCode last = fe::kSuccess;
   for (std::size_t i = 0; i < controllers.size(); ++i) {
-    if (read_controller(controllers[i], outCtlrBatPropList[i], last) == fe::kSuccess) anyAnswered = true;
+    if (read_controller(controllers[i], outCtlrBatPropList[i], last) == fe::kSuccess)
+      anyAnswered = true;
   }
   if (anyAnswered) {
     hand_to_format_step(command, std::move(outCtlrBatPropList));

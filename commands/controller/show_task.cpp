@@ -93,8 +93,10 @@ std::uint32_t task_name_code(std::uint32_t taskKind, bool& unknown) {
 
 TaskItemValues task_values(const TaskEntry& task, bool& unknown) {
   const kad::LrcStatus& status = task.status;
-  const std::uint32_t progress = status.taskStatus == kad::kTaskCompleted ? 100 : status.percentComplete;
-  return {task.virtualDiskId, task_name_code(status.taskKind, unknown), status.taskStatus, progress};
+  const std::uint32_t progress =
+      status.taskStatus == kad::kTaskCompleted ? 100 : status.percentComplete;
+  return {task.virtualDiskId, task_name_code(status.taskKind, unknown), status.taskStatus,
+          progress};
 }
 
 // Without filters: all tasks, separated; a last task that is unknown leaves the record empty.
@@ -173,7 +175,8 @@ StatusCode executeCtlrCmdShowTask(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeCtlrCmdShowTask");
   keep_named_controller(command.controllerId);
   const std::span<const std::uint8_t> controllers = listed_controllers();
-  std::unique_ptr<ControllerTasks[]> outCmdStatusInfo(new (std::nothrow) ControllerTasks[controllers.size()]);
+  std::unique_ptr<ControllerTasks[]> outCmdStatusInfo(new (std::nothrow)
+                                                          ControllerTasks[controllers.size()]);
   if (outCmdStatusInfo == nullptr) {
     LogMessage(2, " ERROR : Memory allocation failed for outCmdStatusInfo");
     return fe::kOutOfMemory;

@@ -72,8 +72,9 @@ void add_version_items(ResultRecord& record, const VersionInfoEntry& entry) {
                 static_cast<int>(driver & 0xFF));
   add_text_item(record, kVersionItemDriver, kGroupCodeAsset, text);
   add_text_item(record, kVersionItemBios, kGroupCodeAsset, fixed_field_text(entry.bios));
-  add_text_item(record, kVersionItemUefi, kGroupCodeAsset,
-                entry.uefi[0] == 0 ? std::string_view("Not Available") : fixed_field_text(entry.uefi));
+  add_text_item(
+      record, kVersionItemUefi, kGroupCodeAsset,
+      entry.uefi[0] == 0 ? std::string_view("Not Available") : fixed_field_text(entry.uefi));
 }
 
 }  // namespace
@@ -124,6 +125,7 @@ StatusCode formatShowCliVersion(ParsedCommand& command, ResultRecordArray& recor
   const platform::FunctionTrace trace("formatShowCliVersion");
   begin_result_record(records[0], kFormatVersions, kObjectController, 0);
   add_text_item(records[0], kVersionItemCli, kGroupCodeAsset, kCliVersionText);
-  if (apply_property_selection(command, records, 0) != fe::kSuccess) return fe::kFilterValueMismatch;
+  if (apply_property_selection(command, records, 0) != fe::kSuccess)
+    return fe::kFilterValueMismatch;
   return hand_to_printers(command, records, 1);
 }

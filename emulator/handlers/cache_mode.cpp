@@ -48,7 +48,8 @@ Ioasc HandleChangeCacheParameters(Context& ctx) {
 
 Ioasc HandleCacheModeOrDiskState(Context& ctx) {
   const std::size_t allocation = GetBe32(ctx.cdb(), 10);
-  if (allocation != 0) return ctx.request.data_out ? kInvalidRequest : QueryCacheMode(ctx, allocation);
+  if (allocation != 0)
+    return ctx.request.data_out ? kInvalidRequest : QueryCacheMode(ctx, allocation);
   return SetDiskState(ctx);
 }
 

@@ -1,5 +1,6 @@
 // READ CAPACITY (10) and (16) of disks and volumes. A capacity whose last block address does not
-// fit in 32 bits reads 0xFFFFFFFF through the 10-byte form, which sends the host to the 16-byte one.
+// fit in 32 bits reads 0xFFFFFFFF through the 10-byte form, which sends the host to the 16-byte
+// one.
 #include <algorithm>
 
 #include "emulator/byte_order.h"

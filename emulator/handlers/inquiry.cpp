@@ -32,10 +32,13 @@ Bytes StandardData(std::uint8_t type, std::string_view vendor, std::string_view 
 
 std::uint8_t PeripheralType(const Context& ctx) {
   switch (ctx.target.kind) {
-    case TargetKind::kController: return ctx.state.controller.peripheral_type;
-    case TargetKind::kEnclosure: return kEnclosureType;
+    case TargetKind::kController:
+      return ctx.state.controller.peripheral_type;
+    case TargetKind::kEnclosure:
+      return kEnclosureType;
     case TargetKind::kDisk:
-    case TargetKind::kVolume: break;
+    case TargetKind::kVolume:
+      break;
   }
   return kDirectAccessType;
 }
@@ -112,10 +115,14 @@ Bytes PortsBody(const Controller& c) {
 // The supported pages of each target, in ascending order.
 Bytes SupportedPages(const Context& ctx) {
   switch (ctx.target.kind) {
-    case TargetKind::kController: return ctx.state.controller.vpd_pages;
-    case TargetKind::kEnclosure: return {0x00, 0x80};
-    case TargetKind::kDisk: return ctx.target.disk->vpd_pages;
-    case TargetKind::kVolume: return {0x00, 0x80, 0x83};
+    case TargetKind::kController:
+      return ctx.state.controller.vpd_pages;
+    case TargetKind::kEnclosure:
+      return {0x00, 0x80};
+    case TargetKind::kDisk:
+      return ctx.target.disk->vpd_pages;
+    case TargetKind::kVolume:
+      return {0x00, 0x80, 0x83};
   }
   return {};
 }
@@ -130,17 +137,30 @@ bool VitalPage(const Context& ctx, std::uint8_t code, Bytes* page) {
     case TargetKind::kController: {
       const Controller& c = s.controller;
       switch (code) {
-        case 0x00: body = supported; break;
-        case 0x03: body.assign(20, 0); PutText(body, 8, 4, c.firmware_version); break;
-        case 0x80: body = TextBody(c.serial); break;
-        case 0x88: body = PortsBody(c); break;
+        case 0x00:
+          body = supported;
+          break;
+        case 0x03:
+          body.assign(20, 0);
+          PutText(body, 8, 4, c.firmware_version);
+          break;
+        case 0x80:
+          body = TextBody(c.serial);
+          break;
+        case 0x88:
+          body = PortsBody(c);
+          break;
         case 0xC4:
           body.assign(24, 0);
           PutBe32(body, 4, c.nvram_kb);
           PutBe32(body, 8, c.cache_mb);
           break;
-        case 0xD0: body.assign(20, 0); PutBe16(body, 2, c.compat_version); break;
-        default: return false;
+        case 0xD0:
+          body.assign(20, 0);
+          PutBe16(body, 2, c.compat_version);
+          break;
+        default:
+          return false;
       }
       break;
     }
@@ -150,25 +170,39 @@ bool VitalPage(const Context& ctx, std::uint8_t code, Bytes* page) {
     case TargetKind::kDisk: {
       const Disk& k = *ctx.target.disk;
       switch (code) {
-        case 0x00: body = supported; break;
-        case 0x80: body = TextBody(k.serial); break;
-        case 0x83: body = NaaDesignator(k.wwn); break;
+        case 0x00:
+          body = supported;
+          break;
+        case 0x80:
+          body = TextBody(k.serial);
+          break;
+        case 0x83:
+          body = NaaDesignator(k.wwn);
+          break;
         case 0xB1:  // block device characteristics
           body.assign(60, 0);
           PutBe16(body, 0, k.media == Media::kSsd ? 1 : k.rotation_rate);
           body[3] = static_cast<std::uint8_t>(k.form_factor & 0x0F);
           break;
-        default: return false;
+        default:
+          return false;
       }
       break;
     }
     case TargetKind::kVolume: {
       const Array& a = *ctx.target.array;
       switch (code) {
-        case 0x00: body = supported; break;
-        case 0x80: body = TextBody(HexString(a.volume_id)); break;
-        case 0x83: body = NaaDesignator(a.volume_id); break;
-        default: return false;
+        case 0x00:
+          body = supported;
+          break;
+        case 0x80:
+          body = TextBody(HexString(a.volume_id));
+          break;
+        case 0x83:
+          body = NaaDesignator(a.volume_id);
+          break;
+        default:
+          return false;
       }
       break;
     }

@@ -54,10 +54,16 @@ bool SensePage(const Context& ctx, Bytes* page) {
   if (code != kPageCode && code != kAllPages) return false;
   const Controller& c = ctx.state.controller;
   switch (static_cast<PageControl>(ctx.cdb()[2] >> 6)) {
-    case kChangeable: *page = Page(ChangeableMask()); break;
-    case kDefault: *page = Page(c.defaults); break;
+    case kChangeable:
+      *page = Page(ChangeableMask());
+      break;
+    case kDefault:
+      *page = Page(c.defaults);
+      break;
     case kCurrent:
-    case kSaved: *page = Page(c.settings); break;
+    case kSaved:
+      *page = Page(c.settings);
+      break;
   }
   return true;
 }

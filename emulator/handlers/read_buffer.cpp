@@ -55,7 +55,8 @@ Ioasc HandleReadBuffer(Context& ctx) {
   }
   if (mode != kModeData || offset > capacity || length > capacity - offset) return kInvalidRequest;
   Bytes d(length);
-  for (std::uint32_t i = 0; i < length; ++i) d[i] = ImageByte(ctx.state.controller, buffer, offset + i);
+  for (std::uint32_t i = 0; i < length; ++i)
+    d[i] = ImageByte(ctx.state.controller, buffer, offset + i);
   return ctx.Answer(d, length);
 }
 

@@ -17,7 +17,8 @@ Ioasc HandleTestUnitReady(Context& ctx) {
       return array.started ? kGood : kNotReadyInitRequired;
     }
     case TargetKind::kController:
-    case TargetKind::kEnclosure: break;
+    case TargetKind::kEnclosure:
+      break;
   }
   return kGood;
 }

@@ -65,7 +65,8 @@ bool CreateInstallation(const std::string& dir, std::vector<State> states, std::
 
 bool CreateInstallation(const std::string& dir, const std::string& scenario, std::string* error) {
   std::vector<State> states;
-  return LoadScenario(scenario, &states, error) && CreateInstallation(dir, std::move(states), error);
+  return LoadScenario(scenario, &states, error) &&
+         CreateInstallation(dir, std::move(states), error);
 }
 
 }  // namespace emu

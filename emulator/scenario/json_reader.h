@@ -40,7 +40,8 @@ class JsonReader {
   bool Finish() {
     if (!ok_) return false;
     for (const auto& item : object_.items()) {
-      if (used_.count(item.key()) == 0) return Fail(where_ + ": unknown key \"" + item.key() + "\"");
+      if (used_.count(item.key()) == 0)
+        return Fail(where_ + ": unknown key \"" + item.key() + "\"");
     }
     return true;
   }

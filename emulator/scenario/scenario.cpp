@@ -26,7 +26,7 @@ struct Partition {
 struct SlotTerms {
   std::vector<std::vector<std::uint8_t>> array_members;  // per array
   std::vector<std::vector<Partition>> array_partitions;  // per array
-  std::vector<int> task_disks;                          // per task, -1 when not given
+  std::vector<int> task_disks;                           // per task, -1 when not given
   int boot_array = -1;
 };
 
@@ -37,7 +37,8 @@ bool Fail(std::string* error, std::string text) {
 
 bool ReadPartitions(const json& list, const std::string& where, std::vector<Partition>* out,
                     std::string* error) {
-  if (!list.is_array() || list.size() > 4) return Fail(error, where + " must be up to 4 partitions");
+  if (!list.is_array() || list.size() > 4)
+    return Fail(error, where + " must be up to 4 partitions");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = where + "[" + std::to_string(i) + "]";
     const json& item = list[i];
@@ -70,7 +71,8 @@ bool TakeSlotTerms(json& object, const std::string& where, SlotTerms* terms, std
       if (arrays[i].is_object() && arrays[i].contains("members")) {
         if (arrays[i].contains("member_handles"))
           return Fail(error, at + ": give \"members\" (slots) or \"member_handles\", not both");
-        if (!JsonReader::ReadValue(arrays[i]["members"], at + ".members", members, error)) return false;
+        if (!JsonReader::ReadValue(arrays[i]["members"], at + ".members", members, error))
+          return false;
         arrays[i].erase("members");
       }
       if (arrays[i].is_object() && arrays[i].contains("partitions")) {
@@ -96,8 +98,8 @@ bool TakeSlotTerms(json& object, const std::string& where, SlotTerms* terms, std
 }
 
 std::uint32_t HandleOfSlot(const State& state, int slot) {
-  const Disk* disk = slot >= 0 && slot < 256 ? FindDiskInSlot(state, static_cast<std::uint8_t>(slot))
-                                             : nullptr;
+  const Disk* disk =
+      slot >= 0 && slot < 256 ? FindDiskInSlot(state, static_cast<std::uint8_t>(slot)) : nullptr;
   return disk != nullptr ? disk->handle : 0;
 }
 

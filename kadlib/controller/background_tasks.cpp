@@ -37,8 +37,8 @@ StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
   if (opened != kStatusSuccess) return opened;
   Cdb cdb{0xD2, kActionStopAllTasks, 0, kAllTasks};
   IoaStatus status{};
-  const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController,
-                                      cdb, kRequestIoa, {}, kNoData, &status);
+  const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb,
+                                      kRequestIoa, {}, kNoData, &status);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to Stop all Background Tasks.");
     return result;

@@ -109,7 +109,8 @@ StatusCode KadClearContrConfig(void* in, void* out) {
   if (status == kStatusSuccess) {
     MarkRemovableSpares(*data);
     ioa = {};
-    if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureSpares, &ioa) != kStatusSuccess) {
+    if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureSpares, &ioa) !=
+        kStatusSuccess) {
       LogMessage(2, "ERROR: failed to remove HotSpares");
     }
   }

@@ -135,7 +135,8 @@ void FillEnclosureCount(std::uint8_t ctlrId, ContrProps* props) {
 void CountCapabilities(const ArrayConfigData& data, const ArrayConfigRecord& record,
                        ContrProps* props) {
   const std::span<const CapabilityEntry> entries = record.capabilityEntries();
-  for (const CapabilityEntry& entry : entries) KadSupportedRaidLevel(entry.raid_code, &props->raidLevelMask);
+  for (const CapabilityEntry& entry : entries)
+    KadSupportedRaidLevel(entry.raid_code, &props->raidLevelMask);
   if (!entries.empty()) KadSupportedStripeSize(entries[0].stripe_sizes, &props->stripeSizeMask);
   if (record.length() >= kCapabilityWordOffset + 2) {
     props->capabilityWord = LoadLe16(data.bytes + record.offset() + kCapabilityWordOffset);
@@ -157,8 +158,7 @@ void CountDevices(std::uint8_t ctlrId, ArrayConfigData& data, ContrProps* props)
       }
     } else if (const ArrayRecord* array = record.array()) {
       if (props->vdCount < kMaxVirtualDisks && array->raid_code != kRaidCodeUnused &&
-          (array->res_handle != kNoVolumeHandle ||
-           array->array_id < kFirstInactiveArrayId)) {
+          (array->res_handle != kNoVolumeHandle || array->array_id < kFirstInactiveArrayId)) {
         ++props->vdCount;
       }
     }

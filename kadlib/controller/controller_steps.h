@@ -11,7 +11,8 @@ namespace kad {
 
 // REPORT TIMESTAMP: the controller's time, 48 bits of milliseconds, big-endian.
 inline constexpr std::size_t kControllerTimeSize = 6;
-StatusCode KadGetControllerTime(std::uint8_t ctlrId, std::span<std::uint8_t, kControllerTimeSize> time);
+StatusCode KadGetControllerTime(std::uint8_t ctlrId,
+                                std::span<std::uint8_t, kControllerTimeSize> time);
 // SET TIMESTAMP to (high << 32) | low milliseconds; 0x10000001 without a request when the value
 // exceeds kMaxTimeStamp.
 StatusCode KadSetControllerTimeStamp(std::uint8_t ctlrId, std::uint32_t low, std::uint32_t high);

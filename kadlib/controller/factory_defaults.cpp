@@ -60,7 +60,8 @@ StatusCode KadSetFactoryDefault(std::uint8_t ctlrId) {
   for (std::size_t at = kModeHeader10Size; at + kPageHeaderSize <= end;) {
     const std::uint8_t* page = d + at;
     const std::size_t length = page[1];
-    LogMessage(4, "Set Default Page Code %x Len %d", page[0] & kAllModePages, static_cast<int>(length));
+    LogMessage(4, "Set Default Page Code %x Len %d", page[0] & kAllModePages,
+               static_cast<int>(length));
     if (at + kPageHeaderSize + length > end) break;
     if (kModeHeader10Size + kPageHeaderSize + length < kMaxSelectLength) {
       status = SelectPage(ctlrId, d, page);

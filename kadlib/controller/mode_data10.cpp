@@ -10,8 +10,8 @@ namespace {
 
 inline constexpr std::uint8_t kOpModeSense10 = 0x5A;
 inline constexpr std::uint8_t kOpModeSelect10 = 0x55;
-inline constexpr std::uint8_t kDefaultValues = 0x80;      // page control 2, bits 6-7 of byte 2
-inline constexpr std::uint8_t kPageFormatSave = 0x11;     // PF and SP
+inline constexpr std::uint8_t kDefaultValues = 0x80;   // page control 2, bits 6-7 of byte 2
+inline constexpr std::uint8_t kPageFormatSave = 0x11;  // PF and SP
 
 StatusCode Send(std::uint8_t ctlrId, const Cdb& cdb, std::span<std::uint8_t> data, int direction) {
   IoaStatus status{};
@@ -25,7 +25,8 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
                                   std::span<std::uint8_t> data) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeSense10Length) return kStatusInvalidInput;
-  Cdb cdb{kOpModeSense10, 0, static_cast<std::uint8_t>(kDefaultValues | (pageCode & kAllModePages))};
+  Cdb cdb{kOpModeSense10, 0,
+          static_cast<std::uint8_t>(kDefaultValues | (pageCode & kAllModePages))};
   StoreBe16(cdb + 7, kModeSense10Length);
   return Send(ctlrId, cdb, data.first(kModeSense10Length), kDataIn);
 }

@@ -20,12 +20,12 @@ inline constexpr std::size_t kRebuildModeByte = 2;       // term 3: 0 automatic,
 inline constexpr std::size_t kOptionRomByte = 7;         // term 3
 inline constexpr std::uint8_t kOptionRomDisabled = 0x80;
 inline constexpr std::uint8_t kOptionRomUserInput = 0x40;
-inline constexpr std::size_t kBootVolumeByte = 8;        // term 3: 16 bytes, all zero: none
+inline constexpr std::size_t kBootVolumeByte = 8;  // term 3: 16 bytes, all zero: none
 inline constexpr std::size_t kBootVolumeIdSize = 16;
 
 // Where the two terms lie in a mode data buffer; both point into it.
 struct Page25Terms {
-  std::uint8_t* spinUp = nullptr;       // term 1, at least 4 bytes
+  std::uint8_t* spinUp = nullptr;          // term 1, at least 4 bytes
   std::uint8_t* raidParameters = nullptr;  // term 3, at least 24 bytes
 };
 
@@ -38,7 +38,7 @@ StatusCode FindPage25Terms(std::span<std::uint8_t> data, std::size_t pageOffset,
 
 // The settings as the API records report them.
 struct Page25Settings {
-  std::uint32_t rebuildMode;         // 1 automatic, 0 manual
+  std::uint32_t rebuildMode;  // 1 automatic, 0 manual
   std::uint8_t spinUpDelay;
   std::uint8_t spinUpDriveCount;
   std::uint8_t bootVdId;             // 255 none

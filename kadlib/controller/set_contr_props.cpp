@@ -19,8 +19,8 @@ namespace kad {
 namespace {
 
 inline constexpr std::uint16_t kModePageBits = kSetRebuildMode | kSetSpinUpDelay |
-                                               kSetSpinUpDriveCount | kSetBootVdId |
-                                               kSetOptionRom | kSetOptionRomUserInput;
+                                               kSetSpinUpDriveCount | kSetBootVdId | kSetOptionRom |
+                                               kSetOptionRomUserInput;
 inline constexpr std::uint32_t kCacheModeUnknown = 0xFFFFFFFF;
 inline constexpr std::uint8_t kNoBootVd = 255;
 
@@ -50,12 +50,12 @@ StatusCode WriteBootVolume(std::uint8_t ctlrId, std::uint8_t bootVdId, std::uint
     return kStatusSuccess;
   }
   VdInfo info{};
-  StatusCode status = bootVdId <= kVdIdMask ? KadGetVdInfoFromOrderId(ctlrId, bootVdId, &info)
-                                            : kStatusNotFound;
+  StatusCode status =
+      bootVdId <= kVdIdMask ? KadGetVdInfoFromOrderId(ctlrId, bootVdId, &info) : kStatusNotFound;
   if (status != kStatusSuccess && bootVdId <= kVdIdMask) {
     LogMessage(4, "DEBUG: Setting Boot Volume to Array!!");
-    status = KadGetVdInfoFromOrderId(ctlrId, static_cast<std::uint8_t>(bootVdId | kPartiallyConfigured),
-                                     &info);
+    status = KadGetVdInfoFromOrderId(
+        ctlrId, static_cast<std::uint8_t>(bootVdId | kPartiallyConfigured), &info);
   }
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : Boot Volume could not be found");

@@ -35,15 +35,24 @@ inline constexpr SettingEvent kSettingEvents[] = {
 
 std::uint64_t ValueOf(std::uint16_t bit, const SettingValues& v) {
   switch (bit) {
-    case kSetRebuildMode: return v.rebuildMode;
-    case kSetSpinUpDelay: return v.spinUpDelay;
-    case kSetSpinUpDriveCount: return v.spinUpDriveCount;
-    case kSetBootVdId: return v.bootVdId;
-    case kSetTimeStamp: return v.timeStamp;
-    case kSetOptionRom: return v.optionRom;
-    case kSetOptionRomUserInput: return v.optionRomUserInput;
-    case kSetCacheMode: return v.cacheMode;
-    default: return 0;
+    case kSetRebuildMode:
+      return v.rebuildMode;
+    case kSetSpinUpDelay:
+      return v.spinUpDelay;
+    case kSetSpinUpDriveCount:
+      return v.spinUpDriveCount;
+    case kSetBootVdId:
+      return v.bootVdId;
+    case kSetTimeStamp:
+      return v.timeStamp;
+    case kSetOptionRom:
+      return v.optionRom;
+    case kSetOptionRomUserInput:
+      return v.optionRomUserInput;
+    case kSetCacheMode:
+      return v.cacheMode;
+    default:
+      return 0;
   }
 }
 
@@ -51,7 +60,8 @@ void FormatText(std::uint16_t bit, std::uint8_t ctlrId, const SettingValues& v, 
                 std::size_t size) {
   switch (bit) {
     case kSetRebuildMode:
-      std::snprintf(text, size, "Rebuild Mode Changed to %s ", v.rebuildMode == 1 ? "Auto" : "Manual");
+      std::snprintf(text, size, "Rebuild Mode Changed to %s ",
+                    v.rebuildMode == 1 ? "Auto" : "Manual");
       break;
     case kSetSpinUpDelay:
       std::snprintf(text, size, "Spin Up Delay Changed to %d for Controller %u", v.spinUpDelay,
@@ -86,8 +96,8 @@ void FormatText(std::uint16_t bit, std::uint8_t ctlrId, const SettingValues& v, 
 
 }  // namespace
 
-void ReportSettingChanges(std::uint8_t ctlrId, std::uint16_t changed, const SettingValues& oldValues,
-                          const SettingValues& newValues) {
+void ReportSettingChanges(std::uint8_t ctlrId, std::uint16_t changed,
+                          const SettingValues& oldValues, const SettingValues& newValues) {
   for (const SettingEvent& setting : kSettingEvents) {
     if ((changed & setting.bit) == 0) continue;
     const std::uint64_t value = ValueOf(setting.bit, newValues);

@@ -22,8 +22,8 @@ struct SettingValues {
 
 // One event per bit of `changed`, in the order of the bits; the settings marked "only on change"
 // are reported only when the new value differs from the old one.
-void ReportSettingChanges(std::uint8_t ctlrId, std::uint16_t changed, const SettingValues& oldValues,
-                          const SettingValues& newValues);
+void ReportSettingChanges(std::uint8_t ctlrId, std::uint16_t changed,
+                          const SettingValues& oldValues, const SettingValues& newValues);
 
 // The event of a completed reset to factory defaults.
 void ReportFactoryReset(std::uint8_t ctlrId);

@@ -62,20 +62,20 @@ inline constexpr std::uint8_t kDevSpareCandidate = 0x80;
 inline constexpr std::uint8_t kDevSpareRemovable = 0x40;
 
 struct DeviceRecord {
-  RecordHeader hdr;             // 0
-  std::uint8_t reserved5;       // 5
-  std::uint8_t state_flags;     // 6
-  std::uint8_t candidacy;       // 7
-  std::uint8_t spare_flags;     // 8
-  std::uint8_t reserved9;       // 9
-  std::uint16_t array_id;       // 10
-  std::uint32_t res_handle;     // 12
-  std::uint8_t reserved16[8];   // 16
-  char vendor_id[8];            // 24
-  char product_id[16];          // 32
-  char serial_number[8];        // 48
-  std::uint8_t reserved56[4];   // 56
-  std::uint8_t wwn[8];          // 60
+  RecordHeader hdr;            // 0
+  std::uint8_t reserved5;      // 5
+  std::uint8_t state_flags;    // 6
+  std::uint8_t candidacy;      // 7
+  std::uint8_t spare_flags;    // 8
+  std::uint8_t reserved9;      // 9
+  std::uint16_t array_id;      // 10
+  std::uint32_t res_handle;    // 12
+  std::uint8_t reserved16[8];  // 16
+  char vendor_id[8];           // 24
+  char product_id[16];         // 32
+  char serial_number[8];       // 48
+  std::uint8_t reserved56[4];  // 56
+  std::uint8_t wwn[8];         // 60
 };
 static_assert(offsetof(DeviceRecord, state_flags) == 6);
 static_assert(offsetof(DeviceRecord, candidacy) == 7);
@@ -117,13 +117,13 @@ static_assert(offsetof(ArrayRecord, vd_name) == 68);
 static_assert(sizeof(ArrayRecord) == 84);
 
 struct CapabilityEntry {
-  std::uint8_t raid_code;      // 0
-  std::uint8_t reserved1[4];   // 1
-  std::uint8_t max_devices;    // 5
-  std::uint8_t min_devices;    // 6
-  std::uint8_t reserved7[3];   // 7
-  std::uint16_t stripe_sizes;  // 10: bit n set = 2^n KB supported
-  std::uint8_t reserved12[12]; // 12
+  std::uint8_t raid_code;       // 0
+  std::uint8_t reserved1[4];    // 1
+  std::uint8_t max_devices;     // 5
+  std::uint8_t min_devices;     // 6
+  std::uint8_t reserved7[3];    // 7
+  std::uint16_t stripe_sizes;   // 10: bit n set = 2^n KB supported
+  std::uint8_t reserved12[12];  // 12
 };
 static_assert(offsetof(CapabilityEntry, max_devices) == 5);
 static_assert(offsetof(CapabilityEntry, min_devices) == 6);

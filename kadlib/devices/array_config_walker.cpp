@@ -100,10 +100,14 @@ DiskMembership ClassifyDisk(const DeviceRecord& device) {
 
 std::uint32_t RaidLevelFromCode(std::uint8_t raidCode, std::size_t diskCount) {
   switch (raidCode) {
-    case kRaidCode0: return 0;
-    case kRaidCode5: return 5;
-    case kRaidCode6: return 6;
-    case kRaidCode10: return diskCount == 2 ? 1 : 10;
+    case kRaidCode0:
+      return 0;
+    case kRaidCode5:
+      return 5;
+    case kRaidCode6:
+      return 6;
+    case kRaidCode10:
+      return diskCount == 2 ? 1 : 10;
     default:
       LogMessage(2, "ERROR : Invalid Raid Level");
       return 255;

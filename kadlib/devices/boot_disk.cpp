@@ -37,8 +37,8 @@ std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
     if (type == kPersistentParametersTerm) {
       LogMessage(4, "Filling Persistent RAID controller parameters Terms");
       const std::uint8_t* volumeId = page + pos + kBootVolumeIdOffset;
-      const bool none = std::all_of(volumeId, volumeId + kVolumeIdSize,
-                                    [](std::uint8_t b) { return b == 0; });
+      const bool none =
+          std::all_of(volumeId, volumeId + kVolumeIdSize, [](std::uint8_t b) { return b == 0; });
       VdInfo info{};
       if (pos + kBootVolumeIdOffset + kVolumeIdSize > kModeSenseLength || none ||
           KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) {

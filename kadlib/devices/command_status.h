@@ -21,16 +21,16 @@ inline constexpr std::uint8_t kCommandFailed = 4;
 inline constexpr std::uint16_t kSingleDiskTask = 0xFFFF;
 
 struct CommandStatusEntry {
-  std::uint8_t reserved0[4];       // 0
-  std::uint16_t arrayId;           // 4: 0xFFFF for a task on a single disk
-  std::uint8_t commandCode;        // 6
-  std::uint8_t reserved7;          // 7
-  std::uint8_t status;             // 8: 0 completed, 2 in progress, 4 failed
-  std::uint8_t percentComplete;    // 9
-  std::uint8_t reserved10[6];      // 10
-  std::uint32_t rebuildHandle;     // 16: read by the rebuild check
-  std::uint8_t reserved20[8];      // 20
-  std::uint32_t taskHandle;        // 28: read by the task queries
+  std::uint8_t reserved0[4];     // 0
+  std::uint16_t arrayId;         // 4: 0xFFFF for a task on a single disk
+  std::uint8_t commandCode;      // 6
+  std::uint8_t reserved7;        // 7
+  std::uint8_t status;           // 8: 0 completed, 2 in progress, 4 failed
+  std::uint8_t percentComplete;  // 9
+  std::uint8_t reserved10[6];    // 10
+  std::uint32_t rebuildHandle;   // 16: read by the rebuild check
+  std::uint8_t reserved20[8];    // 20
+  std::uint32_t taskHandle;      // 28: read by the task queries
 };
 static_assert(offsetof(CommandStatusEntry, arrayId) == 4);
 static_assert(offsetof(CommandStatusEntry, commandCode) == 6);
@@ -43,9 +43,9 @@ static_assert(kCommandStatusEntriesOffset + kMaxCommandStatusEntries * sizeof(Co
               kCommandStatusListSize);
 
 struct CommandStatusList {
-  std::uint8_t reserved0[3];                               // 0
-  std::uint8_t entryCount;                                 // 3
-  CommandStatusEntry entries[kMaxCommandStatusEntries];    // 4
+  std::uint8_t reserved0[3];                             // 0
+  std::uint8_t entryCount;                               // 3
+  CommandStatusEntry entries[kMaxCommandStatusEntries];  // 4
 };
 static_assert(offsetof(CommandStatusList, entryCount) == 3);
 static_assert(offsetof(CommandStatusList, entries) == kCommandStatusEntriesOffset);

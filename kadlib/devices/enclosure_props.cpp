@@ -74,7 +74,8 @@ void FillElementGroups(std::uint8_t ctlrId, std::uint32_t enclosure, EnclProps* 
   ZeroedBuffer configuration(kSesPageSize);
   ZeroedBuffer status(kSesPageSize);
   if (!supported.ok() || !configuration.ok() || !status.ok()) return;
-  if (KadSesTransfer(ctlrId, enclosure, kSesSupportedPages, supported.span(), false) != kStatusSuccess) {
+  if (KadSesTransfer(ctlrId, enclosure, kSesSupportedPages, supported.span(), false) !=
+      kStatusSuccess) {
     LogMessage(2, "ERROR :  Failed to query Supported Pages");
     return;
   }
@@ -83,11 +84,13 @@ void FillElementGroups(std::uint8_t ctlrId, std::uint32_t enclosure, EnclProps* 
     LogMessage(2, "ERROR :  Essential Pages not supported , unable to get all properties");
     return;
   }
-  if (KadSesTransfer(ctlrId, enclosure, kSesConfiguration, configuration.span(), false) != kStatusSuccess) {
+  if (KadSesTransfer(ctlrId, enclosure, kSesConfiguration, configuration.span(), false) !=
+      kStatusSuccess) {
     LogMessage(2, "ERROR :  Failed to query Cofiguration Page");
     return;
   }
-  if (KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, status.span(), false) != kStatusSuccess) {
+  if (KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, status.span(), false) !=
+      kStatusSuccess) {
     LogMessage(2, "ERROR :  Failed to query Status Page");
     return;
   }
@@ -121,7 +124,8 @@ StatusCode WithEnclosures(void* in, void* out, Work&& work) {
 StatusCode KadGetEnclrList(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   return WithEnclosures<CtlrIdRequest, EnclList>(
-      in, out, [](std::uint8_t, const CtlrIdRequest&, const EnclosureList& enclosures, EnclList* list) {
+      in, out,
+      [](std::uint8_t, const CtlrIdRequest&, const EnclosureList& enclosures, EnclList* list) {
         list->enclCount = enclosures.count;
         for (std::uint8_t i = 0; i < enclosures.count; ++i) list->enclosureId[i] = i;
         return kStatusSuccess;
@@ -132,7 +136,8 @@ StatusCode KadGetEnclrProps(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   return WithEnclosures<EnclRequest, EnclProps>(
       in, out,
-      [](std::uint8_t ctlrId, const EnclRequest& request, const EnclosureList& enclosures, EnclProps* props) {
+      [](std::uint8_t ctlrId, const EnclRequest& request, const EnclosureList& enclosures,
+         EnclProps* props) {
         if (request.enclosureId >= enclosures.count) {
           LogMessage(2, "ERROR : Enclosure : %d Could Not be located", request.enclosureId);
           return kStatusNotFound;
@@ -146,7 +151,8 @@ StatusCode KadGetAllEnclrProps(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   return WithEnclosures<CtlrIdRequest, AllEnclProps>(
       in, out,
-      [](std::uint8_t ctlrId, const CtlrIdRequest&, const EnclosureList& enclosures, AllEnclProps* all) {
+      [](std::uint8_t ctlrId, const CtlrIdRequest&, const EnclosureList& enclosures,
+         AllEnclProps* all) {
         if (enclosures.count == 0) return kStatusSuccess;
         FillEnclosureProps(ctlrId, enclosures, 0, &all->encl[0]);
         all->enclCount = 1;

@@ -64,7 +64,8 @@ StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, st
 
 bool SesPageListed(std::span<const std::uint8_t> supported, std::uint8_t page) {
   if (supported.size() < 4) return false;
-  const std::size_t count = std::min<std::size_t>(LoadBe16(supported.data() + 2), supported.size() - 4);
+  const std::size_t count =
+      std::min<std::size_t>(LoadBe16(supported.data() + 2), supported.size() - 4);
   const std::span<const std::uint8_t> list = supported.subspan(4, count);
   return std::find(list.begin(), list.end(), page) != list.end();
 }
@@ -86,7 +87,8 @@ SesTypeHeaders::SesTypeHeaders(std::span<const std::uint8_t> configuration) {
 
 std::size_t SesFirstElementOffset(const SesTypeHeaders& types, std::size_t type) {
   std::size_t offset = kSesPageHeaderSize;
-  for (std::size_t t = 0; t < type; ++t) offset += kSesDescriptorSize * (1 + types.possibleElements(t));
+  for (std::size_t t = 0; t < type; ++t)
+    offset += kSesDescriptorSize * (1 + types.possibleElements(t));
   return offset + kSesDescriptorSize;
 }
 

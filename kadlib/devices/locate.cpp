@@ -46,7 +46,8 @@ StatusCode ReadLocatePages(std::uint8_t ctlrId, std::uint32_t enclosure, LocateP
   StatusCode status = ReadPage(ctlrId, enclosure, kSesSupportedPages, pages.supported, nullptr);
   if (status != kStatusSuccess) return status;
   const std::span<const std::uint8_t> supported = pages.supported.span();
-  *listed = SesPageListed(supported, kSesConfiguration) && SesPageListed(supported, kSesEnclosureStatus) &&
+  *listed = SesPageListed(supported, kSesConfiguration) &&
+            SesPageListed(supported, kSesEnclosureStatus) &&
             SesPageListed(supported, kSesAdditionalStatus);
   if (!*listed) {
     LogMessage(2, "ERROR :  Essential Pages not supported , unable to get all properties");
@@ -94,7 +95,8 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
   if (status != kStatusSuccess || !listed) return status;
 
   std::uint8_t elementIndex = 0;
-  if (!SesSlotElementIndex(pages.additional.span(), static_cast<std::uint8_t>(slot), &elementIndex)) {
+  if (!SesSlotElementIndex(pages.additional.span(), static_cast<std::uint8_t>(slot),
+                           &elementIndex)) {
     LogMessage(2, "ERROR : Element Index could not be found, Unable to locate");
     return kStatusNotFound;
   }
@@ -102,7 +104,8 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
   std::size_t offset = 0;
   if (!SesElementStatusOffset(types, elementIndex, &offset) ||
       offset + kSesDescriptorSize > pages.status.size()) {
-    LogMessage(2, "ERROR : Pd SlotId ( <%d>-<%d> )exceeds supported number of devices , Locate Failed",
+    LogMessage(2,
+               "ERROR : Pd SlotId ( <%d>-<%d> )exceeds supported number of devices , Locate Failed",
                enclosureId, slot);
     return kStatusInvalidInput;
   }
@@ -129,7 +132,8 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
   if (length > pages.status.size()) return kStatusInvalidInput;
   status = KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, pages.status.span().first(length),
                           true);
-  if (status != kStatusSuccess) LogMessage(2, "ERROR : Send Diagnostic failed for locate on Pd <>-<>");
+  if (status != kStatusSuccess)
+    LogMessage(2, "ERROR : Send Diagnostic failed for locate on Pd <>-<>");
   return status;
 }
 
@@ -146,7 +150,8 @@ StatusCode KadLocateVd(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t op
   }
   std::unique_ptr<ArrayConfigData> data;
   StatusCode status = ReadArrayConfig(
-      ctlrId, {"--- Memory Allocation Failed in KadGetVDProperties", "KadGetVdProprties Failed."}, &data);
+      ctlrId, {"--- Memory Allocation Failed in KadGetVDProperties", "KadGetVdProprties Failed."},
+      &data);
   if (status != kStatusSuccess) return status;
   bool allOn = true;
   for (ArrayConfigRecord record : ArrayConfigRecords(*data)) {
@@ -155,7 +160,8 @@ StatusCode KadLocateVd(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t op
     CompPdIdResult disk{};
     status = KadResHandleToCompPdId(ctlrId, device->res_handle, &disk);
     std::uint32_t memberState = 0;
-    if (status == kStatusSuccess) status = KadLocatePd(ctlrId, disk.compositePdId, operation, &memberState);
+    if (status == kStatusSuccess)
+      status = KadLocatePd(ctlrId, disk.compositePdId, operation, &memberState);
     if (status != kStatusSuccess) {
       LogMessage(2, "ERROR: Failed to Locate the PD <%d>-<%d>", disk.enclosureIndex, disk.slotId);
       return status;

@@ -28,7 +28,8 @@ std::uint8_t DiskFlags(std::uint8_t ctlrId, const DeviceRecord& device) {
   if ((device.candidacy & kDevRebuildCandidate) != 0) flags |= kPdFlagRebuildCandidate;
   if ((device.spare_flags & kDevSpareCandidate) != 0) flags |= kPdFlagSpareCandidate;
   if ((device.spare_flags & kDevSpareRemovable) != 0) flags |= kPdFlagSpareRemovable;
-  if (KadIsPdRebuilding(ctlrId, device.res_handle, device.array_id) == 1) flags |= kPdFlagRebuilding;
+  if (KadIsPdRebuilding(ctlrId, device.res_handle, device.array_id) == 1)
+    flags |= kPdFlagRebuilding;
   return flags;
 }
 
@@ -62,7 +63,8 @@ StatusCode FindDevice(std::uint8_t ctlrId, const DeviceIdRequest& request, std::
       LogMessage(2, "ERROR: VD Does not exist.");
       return status;
     }
-    LogMessage(4, "DEBUG_: Getting resource flags for Vdisk <%d>", static_cast<int>(request.deviceId));
+    LogMessage(4, "DEBUG_: Getting resource flags for Vdisk <%d>",
+               static_cast<int>(request.deviceId));
     *handle = info.resHandle;
     return kStatusSuccess;
   }
@@ -97,7 +99,8 @@ StatusCode KadGetResourceFlags(void* in, void* out) {
                              &data);
     if (status != kStatusSuccess) return status;
     if (request.deviceType == kDeviceTypePhysicalDisk) {
-      if (const DeviceRecord* device = FindDeviceRecord(*data, handle)) *flags = DiskFlags(ctlrId, *device);
+      if (const DeviceRecord* device = FindDeviceRecord(*data, handle))
+        *flags = DiskFlags(ctlrId, *device);
     } else if (const ArrayRecord* array = FindVolumeRecord(*data, handle)) {
       *flags = VolumeFlags(ctlrId, *array);
     }

@@ -11,8 +11,9 @@
 namespace kad {
 
 struct TaskKinds {
-  std::uint32_t objectKind;  // kDeviceTypeVirtualDisk, kDeviceTypePhysicalDisk or kDeviceTypeUnknown
-  std::uint32_t taskKind;    // 0 for a command the library does not know
+  std::uint32_t
+      objectKind;          // kDeviceTypeVirtualDisk, kDeviceTypePhysicalDisk or kDeviceTypeUnknown
+  std::uint32_t taskKind;  // 0 for a command the library does not know
 };
 
 namespace task_kinds_detail {
@@ -26,11 +27,11 @@ struct Row {
 inline constexpr Row kRows[] = {
     {0x04, {kDeviceTypePhysicalDisk, 1}, {kDeviceTypePhysicalDisk, 1}},  // format
     {0xEF, {kDeviceTypeVirtualDisk, 7}, {kDeviceTypeVirtualDisk, 7}},
-    {0xF1, {kDeviceTypePhysicalDisk, 8}, {kDeviceTypeVirtualDisk, 2}},   // start array protection
-    {0xF2, {kDeviceTypePhysicalDisk, 9}, {kDeviceTypeVirtualDisk, 3}},   // stop array protection
-    {0xF3, {kDeviceTypeVirtualDisk, 4}, {kDeviceTypeVirtualDisk, 4}},    // resync
+    {0xF1, {kDeviceTypePhysicalDisk, 8}, {kDeviceTypeVirtualDisk, 2}},  // start array protection
+    {0xF2, {kDeviceTypePhysicalDisk, 9}, {kDeviceTypeVirtualDisk, 3}},  // stop array protection
+    {0xF3, {kDeviceTypeVirtualDisk, 4}, {kDeviceTypeVirtualDisk, 4}},   // resync
     {0xF4, {kDeviceTypeVirtualDisk, 4}, {kDeviceTypeVirtualDisk, 4}},
-    {0xF6, {kDeviceTypeVirtualDisk, 6}, {kDeviceTypeVirtualDisk, 6}},    // rebuild
+    {0xF6, {kDeviceTypeVirtualDisk, 6}, {kDeviceTypeVirtualDisk, 6}},  // rebuild
 };
 
 }  // namespace task_kinds_detail

@@ -29,7 +29,8 @@ StatusCode FillFromArrayConfig(std::uint8_t ctlrId, ArrayConfigData& data, const
       continue;
     }
     const ArrayRecord* array = record.array();
-    if (array == nullptr || array->raid_code == kRaidCodeUnused || array->array_id != info.arrayId) {
+    if (array == nullptr || array->raid_code == kRaidCodeUnused ||
+        array->array_id != info.arrayId) {
       continue;
     }
     const StatusCode status = FillVdFromArrayRecord(*array, props);

@@ -13,8 +13,8 @@ bool CarriesByteValue(std::uint32_t eventType) { return eventType == 6 || eventT
 bool CarriesWordValue(std::uint32_t eventType) { return eventType >= 8 && eventType <= 10; }
 
 AenEventRecord BuildRecord(std::uint8_t ctlrId, std::uint32_t deviceId, std::uint32_t eventType,
-                           std::uint32_t deviceType, std::uint8_t byteValue,
-                           std::uint32_t severity, std::uint32_t eventCode, const char* text) {
+                           std::uint32_t deviceType, std::uint8_t byteValue, std::uint32_t severity,
+                           std::uint32_t eventCode, const char* text) {
   AenEventRecord event{};
   event.ctlrId = ctlrId;
   event.eventType = eventType;

@@ -72,11 +72,11 @@ inline constexpr std::uint8_t kSimRequestMarker = 0x50;
 // The header of every simulator request and response; the record (or a 4-byte response code)
 // follows it.
 struct SimMessageHeader {
-  std::uint32_t signature;        // 0: 0x89ABCDEF
-  std::uint8_t marker;            // 4: 0x50 in requests
-  std::uint8_t reserved5[3];      // 5
-  std::uint32_t reserved8;        // 8
-  std::uint32_t operation;        // 12: the API index
+  std::uint32_t signature;    // 0: 0x89ABCDEF
+  std::uint8_t marker;        // 4: 0x50 in requests
+  std::uint8_t reserved5[3];  // 5
+  std::uint32_t reserved8;    // 8
+  std::uint32_t operation;    // 12: the API index
 };
 static_assert(offsetof(SimMessageHeader, marker) == 4);
 static_assert(offsetof(SimMessageHeader, operation) == 12);

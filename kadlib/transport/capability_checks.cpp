@@ -70,8 +70,8 @@ int KadIsSupportedPage(std::uint8_t page, const std::uint8_t* pages, std::size_t
   const platform::FunctionTrace trace(__func__);
   if (pages != nullptr) LogMessage(4, "DEBUG : Looking for page 0x%x :", page);
   return FindInList(page, pages, count,
-                    {"ERROR : Supported pages array pointer is invalid", "DEBUG : page is Supported",
-                     "ERROR : Page is not Supported"});
+                    {"ERROR : Supported pages array pointer is invalid",
+                     "DEBUG : page is Supported", "ERROR : Page is not Supported"});
 }
 
 int KadIsPresentInList(std::uint32_t value, const std::uint32_t* values, std::size_t count) {

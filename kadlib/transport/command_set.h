@@ -32,8 +32,8 @@ StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode, std::span<st
 StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaStatus* status);
 
 // READ CAPACITY (10) into 8 bytes and (16) into 32 bytes; both zero the buffer first.
-StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle, std::span<std::uint8_t, 8> data,
-                           IoaStatus* status, bool isVirtualDisk);
+StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
+                           std::span<std::uint8_t, 8> data, IoaStatus* status, bool isVirtualDisk);
 StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
                              std::span<std::uint8_t, 32> data, IoaStatus* status,
                              bool isVirtualDisk);

@@ -11,24 +11,40 @@ namespace {
 
 bool MapAccess(int access, platform::DeviceAccess* mapped) {
   switch (access) {
-    case kAccessRead: *mapped = platform::DeviceAccess::kRead; return true;
-    case kAccessWrite: *mapped = platform::DeviceAccess::kWrite; return true;
-    case kAccessReadWrite: *mapped = platform::DeviceAccess::kReadWrite; return true;
-    default: LogMessage(4, "Invalid File Open Type Supplied"); return false;
+    case kAccessRead:
+      *mapped = platform::DeviceAccess::kRead;
+      return true;
+    case kAccessWrite:
+      *mapped = platform::DeviceAccess::kWrite;
+      return true;
+    case kAccessReadWrite:
+      *mapped = platform::DeviceAccess::kReadWrite;
+      return true;
+    default:
+      LogMessage(4, "Invalid File Open Type Supplied");
+      return false;
   }
 }
 
 bool MapSharing(int sharing, platform::DeviceShare* mapped) {
   switch (sharing) {
-    case kShareRead: *mapped = platform::DeviceShare::kShareRead; return true;
-    case kShareWrite: *mapped = platform::DeviceShare::kShareWrite; return true;
-    case kShareNone: *mapped = platform::DeviceShare::kShareNone; return true;
-    default: LogMessage(4, "Invalid File Share Type Supplied"); return false;
+    case kShareRead:
+      *mapped = platform::DeviceShare::kShareRead;
+      return true;
+    case kShareWrite:
+      *mapped = platform::DeviceShare::kShareWrite;
+      return true;
+    case kShareNone:
+      *mapped = platform::DeviceShare::kShareNone;
+      return true;
+    default:
+      LogMessage(4, "Invalid File Share Type Supplied");
+      return false;
   }
 }
 
-StatusCode OpenDevice(const char* devicePath, int access, int sharing,
-                      platform::DeviceHandle* slot, platform::SysError* error) {
+StatusCode OpenDevice(const char* devicePath, int access, int sharing, platform::DeviceHandle* slot,
+                      platform::SysError* error) {
   platform::DeviceAccess mappedAccess;
   platform::DeviceShare mappedSharing;
   if (!MapAccess(access, &mappedAccess) || !MapSharing(sharing, &mappedSharing)) {

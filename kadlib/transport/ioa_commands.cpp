@@ -37,7 +37,8 @@ StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
 }
 
 StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
-                              std::span<std::uint8_t, kDeviceStatusSize> buffer, IoaStatus* status) {
+                              std::span<std::uint8_t, kDeviceStatusSize> buffer,
+                              IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   std::fill(buffer.begin(), buffer.end(), 0);
   Cdb cdb{kOpDeviceStatus};
@@ -46,7 +47,8 @@ StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
 
 StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
   const platform::FunctionTrace trace(__func__);
-  const Cdb cdb{kOpServiceAction, kActionChangeCache, static_cast<std::uint8_t>(mode == 1 ? 0x00 : 0x10)};
+  const Cdb cdb{kOpServiceAction, kActionChangeCache,
+                static_cast<std::uint8_t>(mode == 1 ? 0x00 : 0x10)};
   const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kNoData, nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : IOA Service action change Cache Parameter Failed");
@@ -75,8 +77,8 @@ StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::u
   StoreBe16(cdb + 2, vdInfo.arrayId);
   IoaStatus status{};
   const StatusCode result =
-      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa,
-                          {}, kNoData, &status, kLongTimeout, 1, block);
+      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa, {},
+                          kNoData, &status, kLongTimeout, 1, block);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : Failed to change VD Order Id");
   return result;
 }
@@ -84,8 +86,7 @@ StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::u
 StatusCode KadSetAllSupportedDevice(std::uint8_t ctlrId) {
   const platform::FunctionTrace trace(__func__);
   const Cdb cdb{kOpSetAllSupportedDevices, 0x80};
-  const StatusCode status =
-      SendIoa(ctlrId, kResourceHandleController, cdb, {}, kDataOut, nullptr);
+  const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kDataOut, nullptr);
   if (status != kStatusSuccess) LogMessage(4, "--- ioctl call failed in KadSetAllSupportedDevice");
   return status;
 }

@@ -33,9 +33,9 @@ static_assert(offsetof(PacketHeader, returnCode) == 20);
 static_assert(offsetof(PacketHeader, length) == 24);
 
 // Request types of `IoaRequest::requestType`.
-inline constexpr std::uint8_t kRequestScsi = 0;       // a SCSI command through the controller
-inline constexpr std::uint8_t kRequestIoa = 1;        // a controller (IOA) command
-inline constexpr std::uint8_t kRequestPdDirect = 5;   // a SCSI command straight to a physical disk
+inline constexpr std::uint8_t kRequestScsi = 0;      // a SCSI command through the controller
+inline constexpr std::uint8_t kRequestIoa = 1;       // a controller (IOA) command
+inline constexpr std::uint8_t kRequestPdDirect = 5;  // a SCSI command straight to a physical disk
 
 // Request flags of `IoaRequest::requestFlags`.
 inline constexpr std::uint8_t kFlagAlways = 0x08;
@@ -59,24 +59,24 @@ static_assert(offsetof(IoaStatus, specific) == 28);
 
 // The fixed part of a controller request; the data (N bytes) follows at offset 848.
 struct IoaRequest {
-  PacketHeader header;                   // 0
-  std::uint8_t reserved28[12];           // 28
-  std::uint32_t resourceHandle;          // 40
-  std::uint8_t reserved44[12];           // 44
-  std::uint32_t descriptorLength;        // 56: 16 in the additional-data form
-  std::uint32_t dataLength;              // 60: N
-  std::uint8_t reserved64[8];            // 64
-  std::uint16_t statusBlockLength;       // 72: 304
-  std::uint16_t reserved74;              // 74
-  std::uint16_t additionalDataOffset;    // 76: 80 in the additional-data form
-  std::uint16_t additionalDataLength;    // 78
-  std::uint8_t reserved80[12];           // 80
-  std::uint8_t requestType;              // 92
-  std::uint8_t requestFlags;             // 93
-  std::uint16_t reserved94;              // 94
-  std::uint8_t cdb[16];                  // 96
-  std::uint8_t additionalData[432];      // 112..543
-  IoaStatus status;                      // 544
+  PacketHeader header;                 // 0
+  std::uint8_t reserved28[12];         // 28
+  std::uint32_t resourceHandle;        // 40
+  std::uint8_t reserved44[12];         // 44
+  std::uint32_t descriptorLength;      // 56: 16 in the additional-data form
+  std::uint32_t dataLength;            // 60: N
+  std::uint8_t reserved64[8];          // 64
+  std::uint16_t statusBlockLength;     // 72: 304
+  std::uint16_t reserved74;            // 74
+  std::uint16_t additionalDataOffset;  // 76: 80 in the additional-data form
+  std::uint16_t additionalDataLength;  // 78
+  std::uint8_t reserved80[12];         // 80
+  std::uint8_t requestType;            // 92
+  std::uint8_t requestFlags;           // 93
+  std::uint16_t reserved94;            // 94
+  std::uint8_t cdb[16];                // 96
+  std::uint8_t additionalData[432];    // 112..543
+  IoaStatus status;                    // 544
 };
 static_assert(sizeof(IoaRequest) == 848);
 static_assert(offsetof(IoaRequest, resourceHandle) == 40);
@@ -94,23 +94,30 @@ static_assert(offsetof(IoaRequest, status) == 544);
 inline constexpr std::size_t kIoaRequestFixedSize = sizeof(IoaRequest);  // 848
 
 // Driver query opcodes and their answer sizes.
-inline constexpr std::uint8_t kQueryDriverVersion = 1;     // 24 bytes
-inline constexpr std::uint8_t kQueryPciInformation = 2;    // 256 bytes
-inline constexpr std::uint8_t kQueryStatistics = 3;        // 772 bytes
-inline constexpr std::uint8_t kQueryRescan = 4;            // 1 byte
-inline constexpr std::uint8_t kQueryAdapterId = 5;         // 4 bytes
-inline constexpr std::uint8_t kQueryEventDetails = 7;      // 8192 bytes
+inline constexpr std::uint8_t kQueryDriverVersion = 1;   // 24 bytes
+inline constexpr std::uint8_t kQueryPciInformation = 2;  // 256 bytes
+inline constexpr std::uint8_t kQueryStatistics = 3;      // 772 bytes
+inline constexpr std::uint8_t kQueryRescan = 4;          // 1 byte
+inline constexpr std::uint8_t kQueryAdapterId = 5;       // 4 bytes
+inline constexpr std::uint8_t kQueryEventDetails = 7;    // 8192 bytes
 
 // Answer size of a driver query opcode, or 0 for an opcode the driver does not know.
 constexpr std::uint32_t DriverQueryDataSize(std::uint8_t opcode) {
   switch (opcode) {
-    case kQueryDriverVersion: return 24;
-    case kQueryPciInformation: return 256;
-    case kQueryStatistics: return 772;
-    case kQueryRescan: return 1;
-    case kQueryAdapterId: return 4;
-    case kQueryEventDetails: return 8192;
-    default: return 0;
+    case kQueryDriverVersion:
+      return 24;
+    case kQueryPciInformation:
+      return 256;
+    case kQueryStatistics:
+      return 772;
+    case kQueryRescan:
+      return 1;
+    case kQueryAdapterId:
+      return 4;
+    case kQueryEventDetails:
+      return 8192;
+    default:
+      return 0;
   }
 }
 

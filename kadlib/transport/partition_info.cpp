@@ -20,7 +20,8 @@ bool ReadBlockLength(std::uint8_t ctlrId, std::uint32_t vdHandle, std::uint32_t*
     LogMessage(2, "ERROR_: Read Capacity in KadQueryPartitionInfo failed");
     return false;
   }
-  if (capacity.fitsReadCapacity10) LogMessage(4, "DEBUG__: max LBA not exceeding read_cap 10 limit");
+  if (capacity.fitsReadCapacity10)
+    LogMessage(4, "DEBUG__: max LBA not exceeding read_cap 10 limit");
   *blockLength = capacity.blockLength;
   return true;
 }

@@ -24,8 +24,7 @@ int KadIsPdRebuilding(std::uint8_t ctlrId, std::uint32_t deviceHandle, std::uint
   }
   for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
     if (entry.status != kCommandInProgress || entry.arrayId != arrayId) continue;
-    LogMessage(4, "--- %d Command Status %d %% Complete", entry.commandCode,
-               entry.percentComplete);
+    LogMessage(4, "--- %d Command Status %d %% Complete", entry.commandCode, entry.percentComplete);
     return entry.commandCode == kOpRebuildDeviceData && entry.rebuildHandle == deviceHandle;
   }
   return 0;

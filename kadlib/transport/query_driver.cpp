@@ -15,20 +15,27 @@ namespace {
 
 const char* DriverQueryName(std::uint8_t opcode) {
   switch (opcode) {
-    case kQueryDriverVersion: return "ZTV_DRIVER_GET_VERSION";
-    case kQueryPciInformation: return "ZTV_GET_PCI_INFORMATION";
-    case kQueryStatistics: return "ZTV_DRIVER_GET_STATISTICS";
-    case kQueryRescan: return "ZTV_OS_RESCAN_CHANNEL";
-    case kQueryAdapterId: return "ZTV_GET_ADAPTER_ID";
-    case kQueryEventDetails: return "ZTV_GET_ALL_EVENT_DETAILS";
-    default: return nullptr;
+    case kQueryDriverVersion:
+      return "ZTV_DRIVER_GET_VERSION";
+    case kQueryPciInformation:
+      return "ZTV_GET_PCI_INFORMATION";
+    case kQueryStatistics:
+      return "ZTV_DRIVER_GET_STATISTICS";
+    case kQueryRescan:
+      return "ZTV_OS_RESCAN_CHANNEL";
+    case kQueryAdapterId:
+      return "ZTV_GET_ADAPTER_ID";
+    case kQueryEventDetails:
+      return "ZTV_GET_ALL_EVENT_DETAILS";
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
-StatusCode ztv_query_driver(std::uint8_t /*ctlrId*/, platform::DeviceHandle device,
-                            const Cdb& cdb, std::span<std::uint8_t> answer) {
+StatusCode ztv_query_driver(std::uint8_t /*ctlrId*/, platform::DeviceHandle device, const Cdb& cdb,
+                            std::span<std::uint8_t> answer) {
   const platform::FunctionTrace trace(__func__);
   KadDumpHex(cdb, sizeof(Cdb), "CDB");
   const std::uint8_t opcode = cdb[0];
@@ -53,8 +60,8 @@ StatusCode ztv_query_driver(std::uint8_t /*ctlrId*/, platform::DeviceHandle devi
   std::memcpy(packet.data(), &query, sizeof(query));
 
   std::uint32_t bytesReturned = 0;
-  const platform::SysError error = platform::DeviceControl(
-      device, platform::kIoctlScsiMiniport, packet.span(), &bytesReturned);
+  const platform::SysError error =
+      platform::DeviceControl(device, platform::kIoctlScsiMiniport, packet.span(), &bytesReturned);
   if (error != platform::kErrorNone) {
     LogDriverFailure(error);
     return kStatusRequestFailed;

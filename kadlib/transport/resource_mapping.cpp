@@ -94,7 +94,8 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
     if (entry.entryType != kEntryPhysicalDisk) continue;
     if (KadGetResourceSlotInfo(ctlrId, entry.resourceHandle, kResourceSlotInfoSize, info.get()) !=
         kStatusSuccess) {
-      LogMessage(4, "DEBUG : Failed to get the resource slot info for <0x%x>, moving to next device",
+      LogMessage(4,
+                 "DEBUG : Failed to get the resource slot info for <0x%x>, moving to next device",
                  entry.resourceHandle);
       continue;
     }

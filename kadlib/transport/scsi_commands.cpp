@@ -33,8 +33,8 @@ std::uint8_t CapacityRequestType(bool isVirtualDisk) {
 void FillTransferCdb(Cdb& cdb, std::uint8_t opcode10, std::uint8_t opcode16, std::uint8_t byte1,
                      std::uint64_t lba, std::uint32_t blocks) {
   const auto low = static_cast<std::uint32_t>(lba);
-  const bool needs16 = (lba >> 32) != 0 || low + blocks < low ||
-                       blocks > std::numeric_limits<std::uint16_t>::max();
+  const bool needs16 =
+      (lba >> 32) != 0 || low + blocks < low || blocks > std::numeric_limits<std::uint16_t>::max();
   cdb[1] = byte1;
   if (needs16) {
     cdb[0] = opcode16;
@@ -80,7 +80,8 @@ StatusCode KadScsiInquiry(std::uint8_t ctlrId, std::uint32_t resourceHandle,
                       "--- Error in Retrieving Data");
 }
 
-StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode, std::span<std::uint8_t> buffer) {
+StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode,
+                        std::span<std::uint8_t> buffer) {
   const platform::FunctionTrace trace(__func__);
   if (buffer.size() < kModeSenseLength) return kStatusInvalidInput;
   Cdb cdb{0x1A};
@@ -101,8 +102,8 @@ StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaS
       "--- error in Mode Select");
 }
 
-StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle, std::span<std::uint8_t, 8> data,
-                           IoaStatus* status, bool isVirtualDisk) {
+StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
+                           std::span<std::uint8_t, 8> data, IoaStatus* status, bool isVirtualDisk) {
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
   const Cdb cdb{0x25};

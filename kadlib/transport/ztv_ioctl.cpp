@@ -22,9 +22,9 @@ struct AdditionalData {
 IoaRequest BuildRequest(std::uint32_t resourceHandle, const Cdb& cdb, std::uint8_t requestType,
                         std::uint32_t dataLength, int direction, const AdditionalData* extra) {
   IoaRequest request{};
-  FillPacketHeader(request.header, extra ? extra->timeout : kBasicTimeout, kIoaControlCode,
-                   static_cast<std::uint32_t>(kIoaRequestFixedSize) + dataLength -
-                       kPacketHeaderLength);
+  FillPacketHeader(
+      request.header, extra ? extra->timeout : kBasicTimeout, kIoaControlCode,
+      static_cast<std::uint32_t>(kIoaRequestFixedSize) + dataLength - kPacketHeaderLength);
   request.resourceHandle = resourceHandle;
   request.dataLength = dataLength;
   request.statusBlockLength = kStatusBlockLength;
@@ -63,8 +63,8 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
   bool delivered = false;
   std::uint32_t bytesReturned = 0;
   for (std::uint32_t attempt = 0; attempt <= retries && !delivered; ++attempt) {
-    const platform::SysError error = platform::DeviceControl(
-        device, platform::kIoctlScsiMiniport, packet.span(), &bytesReturned);
+    const platform::SysError error = platform::DeviceControl(device, platform::kIoctlScsiMiniport,
+                                                             packet.span(), &bytesReturned);
     delivered = error == platform::kErrorNone;
     if (!delivered) LogDriverFailure(error);
   }
@@ -78,8 +78,7 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
   std::memcpy(status, packet.data() + offsetof(IoaRequest, status), sizeof(IoaStatus));
   const std::uint32_t ioasc = status->ioasc;
   if (ioasc != 0) {
-    LogMessage(4, "the ioasc value is %x /*ntohs*/ %x Specific %x", ioasc, ioasc,
-               status->specific);
+    LogMessage(4, "the ioasc value is %x /*ntohs*/ %x Specific %x", ioasc, ioasc, status->specific);
     LogMessage(4, "the ioasc value is %d",
                static_cast<int>(extra != nullptr ? ByteSwap32(ioasc) : ioasc));
   }

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-inline constexpr int kLogPathSize = 512;    // a full path holds at most 511 characters
-inline constexpr int kLogNameSize = 256;    // client names hold at most 255 characters
+inline constexpr int kLogPathSize = 512;  // a full path holds at most 511 characters
+inline constexpr int kLogNameSize = 256;  // client names hold at most 255 characters
 inline constexpr int kLogLevelListSize = 6;
 
 struct LogControl {
@@ -16,8 +16,8 @@ struct LogControl {
   std::int32_t levelThreshold;  // 0 without a value
   std::int32_t levelList[kLogLevelListSize];
   std::int32_t maxSizeMB;
-  std::int32_t levelCount;      // entries used in levelList
-  std::int32_t appendMode;      // 1 for "OVER_WRITE", else 0
+  std::int32_t levelCount;  // entries used in levelList
+  std::int32_t appendMode;  // 1 for "OVER_WRITE", else 0
 };
 
 // Reads the five-line configuration file into the settings of `control`: true, or false when

@@ -26,8 +26,8 @@ namespace platform {
 struct NamedLock {
   int fd = -1;
   pthread_mutex_t mutex;
-  int depth = 0;             // levels held by the owner
-  bool fileLocked = false;   // the flock is held
+  int depth = 0;            // levels held by the owner
+  bool fileLocked = false;  // the flock is held
   std::atomic<std::uint32_t> owner{0};
 };
 

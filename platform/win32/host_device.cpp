@@ -44,8 +44,8 @@ class MiniportDevice final : public Device {
     if (buffer.size() > std::numeric_limits<DWORD>::max()) return kErrorInvalidParameter;
     DWORD size = static_cast<DWORD>(buffer.size());
     DWORD returned = 0;
-    if (!DeviceIoControl(handle_, controlCode, buffer.data(), size, buffer.data(), size,
-                         &returned, nullptr)) {
+    if (!DeviceIoControl(handle_, controlCode, buffer.data(), size, buffer.data(), size, &returned,
+                         nullptr)) {
       return GetLastError();
     }
     bytesReturned = returned;
@@ -66,8 +66,8 @@ class MiniportDevice final : public Device {
 
 SysError OpenHostDevice(const char* path, DeviceAccess access, DeviceShare share,
                         std::unique_ptr<Device>& device) {
-  HANDLE handle = CreateFileA(path, DesiredAccess(access), ShareMode(share), nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE handle = CreateFileA(path, DesiredAccess(access), ShareMode(share), nullptr, OPEN_EXISTING,
+                              0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError();
   device = std::make_unique<MiniportDevice>(handle);
   return kErrorNone;

@@ -11,14 +11,15 @@ const char kPathSeparator[] = "\\";
 
 int GetInstallDir(char* buffer, std::size_t size) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
     return 1;
   }
   wchar_t wide[256] = {};  // 512 bytes: at most 255 characters and the terminator
   DWORD type = 0;
   DWORD bytes = sizeof wide;
-  LONG status = RegQueryValueExW(key, L"Velmora", nullptr, &type, reinterpret_cast<BYTE*>(wide),
-                                 &bytes);
+  LONG status =
+      RegQueryValueExW(key, L"Velmora", nullptr, &type, reinterpret_cast<BYTE*>(wide), &bytes);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS || type != REG_SZ) return 1;
   // A stored string need not carry its terminator; one that fills the buffer has no room for it.

@@ -140,12 +140,11 @@ SysError PipeConnect(const char* name, PipeAccess access, PipeHandle* handle) {
       return kErrorInvalidParameter;
   }
   // Identification only: a process that created the name first cannot act as this client.
-  HANDLE pipe = CreateFileA(FullName(name).c_str(), desired, 0, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
-                            nullptr);
+  HANDLE pipe =
+      CreateFileA(FullName(name).c_str(), desired, 0, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
   if (pipe == INVALID_HANDLE_VALUE) return GetLastError();
-  return MakeHandle(pipe, false, access != PipeAccess::kWrite, access != PipeAccess::kRead,
-                    handle);
+  return MakeHandle(pipe, false, access != PipeAccess::kWrite, access != PipeAccess::kRead, handle);
 }
 
 SysError PipeWrite(PipeHandle pipe, std::span<const std::uint8_t> data, std::uint32_t* written) {

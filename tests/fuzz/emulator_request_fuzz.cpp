@@ -54,7 +54,8 @@ std::vector<std::uint8_t> Repaired(std::vector<std::uint8_t> buffer) {
   emu::PutLe32(buffer, 0, kad::kPacketHeaderLength);
   std::memcpy(buffer.data() + 4, kad::kPacketSignature, sizeof kad::kPacketSignature);
   emu::PutLe32(buffer, 24, static_cast<std::uint32_t>(buffer.size() - kad::kPacketHeaderLength));
-  if (buffer.size() >= kad::kIoaRequestFixedSize && emu::GetLe32(buffer, 16) == kad::kIoaControlCode) {
+  if (buffer.size() >= kad::kIoaRequestFixedSize &&
+      emu::GetLe32(buffer, 16) == kad::kIoaControlCode) {
     emu::PutLe32(buffer, 60, static_cast<std::uint32_t>(buffer.size() - kad::kIoaRequestFixedSize));
     emu::PutLe16(buffer, 72, kad::kStatusBlockLength);
   }

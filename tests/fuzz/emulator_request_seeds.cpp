@@ -85,7 +85,8 @@ void Reads(std::uint32_t h, std::vector<Buffer>* seeds) {
       IoaPacket(1, h, MakeCdb({0xD2, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096),
       IoaPacket(1, h, MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096),
       IoaPacket(1, h, MakeCdb({0xD2, 0x1A, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0}), 0),
-      IoaPacket(1, h, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}), kad::kArrayConfigBufferSize),
+      IoaPacket(1, h, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}),
+                kad::kArrayConfigBufferSize),
       IoaPacket(1, h, MakeCdb({0xFB}), 0),
       IoaPacket(1, h, MakeCdb({0xFC, 3, 0, 0}), 0, false, identifier),
       IoaPacket(5, h, MakeCdb({0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0xA0, 0xEC}), 512),
@@ -102,9 +103,11 @@ void Reads(std::uint32_t h, std::vector<Buffer>* seeds) {
       WithData(IoaPacket(0, h, MakeCdb({0x55, 0x10, 0, 0, 0, 0, 0, 0, 20}), 20, true), page10),
       IoaPacket(0, h, MakeCdb({0xA4, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12, true),
       WithData(IoaPacket(0, h, MakeCdb({0x2A, 0, 0, 0, 0, 0, 0, 0, 1}), 512, true), sector),
-      WithData(IoaPacket(0, h, MakeCdb({0x8A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), 512, true), sector),
+      WithData(IoaPacket(0, h, MakeCdb({0x8A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), 512, true),
+               sector),
       WithData(IoaPacket(0, h, MakeCdb({0x3B, 0x07, 0, 0, 0, 0, 0, 0x02, 0}), 512, true), sector),
-      WithData(IoaPacket(0, h, MakeCdb({0x3B, 0x07, 0, 0, 0, 0, 0, 0x02, 0, 0x80}), 512, true), sector),
+      WithData(IoaPacket(0, h, MakeCdb({0x3B, 0x07, 0, 0, 0, 0, 0, 0x02, 0, 0x80}), 512, true),
+               sector),
       WithData(IoaPacket(0, h, MakeCdb({0x1D, 0x10, 0, 0, 16}), 16, true), diagnostic),
   };
   seeds->insert(seeds->end(), writes.begin(), writes.end());
@@ -151,7 +154,8 @@ void Changes(const emu::State& state, std::vector<Buffer>* seeds) {
       const Buffer c = marked(a, b, flags);
       for (std::uint8_t action : {0, 1}) {
         const Cdb create = MakeCdb({0xF1, action, 0, 0, 0, 0x80, 0xA0, 0, 0, 0, 0, 0, length, low});
-        seeds->push_back(WithData(IoaPacket(1, kController, create, c.size(), true, identifier), c));
+        seeds->push_back(
+            WithData(IoaPacket(1, kController, create, c.size(), true, identifier), c));
         for (std::uint8_t opcode : {0xF2, 0xF3, 0xF6}) {
           const Cdb change = MakeCdb({opcode, action, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, length, low});
           seeds->push_back(WithData(IoaPacket(1, kController, change, c.size(), true), c));
@@ -180,7 +184,8 @@ int main(int argc, char** argv) {
     Changes(states.front(), &seeds);
   }
   for (std::uint8_t opcode = 0; opcode <= 8; ++opcode)
-    seeds.push_back(DriverPacket(opcode, std::max<std::uint32_t>(kad::DriverQueryDataSize(opcode), 4)));
+    seeds.push_back(
+        DriverPacket(opcode, std::max<std::uint32_t>(kad::DriverQueryDataSize(opcode), 4)));
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -39,11 +39,15 @@ void UsualRequests(emu::State& state) {
   Send(state, IoaPacket(0, kController, MakeCdb({0x1A, 0, 0xE5, 0, 0xFF}), 255));
   Send(state, IoaPacket(0, kController, MakeCdb({0x3C, 2, 0x0E, 0, 0, 0, 0, 0x10, 0}), 4096));
   Send(state, IoaPacket(0, kController, MakeCdb({0xA3, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12));
-  Send(state, IoaPacket(1, kController, MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x50}), 4176));
-  Send(state, IoaPacket(1, kController, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}), 16388));
-  Send(state, IoaPacket(1, kController, MakeCdb({0xCB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 4}), 2052));
+  Send(state, IoaPacket(1, kController,
+                        MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x50}), 4176));
+  Send(state,
+       IoaPacket(1, kController, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}), 16388));
+  Send(state,
+       IoaPacket(1, kController, MakeCdb({0xCB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 4}), 2052));
   for (std::uint8_t sa : {0x13, 0x15, 0x18, 0x19})
-    Send(state, IoaPacket(1, kController, MakeCdb({0xD2, sa, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096));
+    Send(state, IoaPacket(1, kController,
+                          MakeCdb({0xD2, sa, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096));
   std::vector<std::uint32_t> handles{state.enclosure.handle};
   for (const emu::Disk& disk : state.disks) handles.push_back(disk.handle);
   for (const emu::Array& array : state.arrays) handles.push_back(array.handle);
@@ -51,10 +55,13 @@ void UsualRequests(emu::State& state) {
     Send(state, IoaPacket(0, handle, MakeCdb({0x12, 0, 0, 0, 100}), 100));
     Send(state, IoaPacket(0, handle, MakeCdb({0x12, 1, 0x80, 0, 0xFF}), 255));
     Send(state, IoaPacket(0, handle, MakeCdb({0x25}), 8));
-    Send(state, IoaPacket(0, handle, MakeCdb({0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32}), 32));
+    Send(state,
+         IoaPacket(0, handle, MakeCdb({0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32}), 32));
     Send(state, IoaPacket(5, handle, MakeCdb({0x12, 0, 0, 0, 100}), 100));
-    Send(state, IoaPacket(1, handle, MakeCdb({0xC2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}), 255));
-    Send(state, IoaPacket(1, handle, MakeCdb({0xD2, 0x17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096));
+    Send(state,
+         IoaPacket(1, handle, MakeCdb({0xC2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF}), 255));
+    Send(state,
+         IoaPacket(1, handle, MakeCdb({0xD2, 0x17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096));
     Send(state, IoaPacket(0, handle, MakeCdb({0x1C, 1, 0x02, 0x10, 0}), 4096));
     Send(state, IoaPacket(0, handle, MakeCdb({0x4D, 0, 0x6F, 0, 0, 0, 0, 0x10, 0}), 4096));
     Send(state, IoaPacket(0, handle, MakeCdb({0x28, 0, 0, 0, 0, 0, 0, 0, 8}), 4096));

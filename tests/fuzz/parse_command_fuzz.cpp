@@ -32,7 +32,8 @@ void check_parsed_command() {
   require(terminated(command.paramList, sizeof command.paramList));
   require(command.propertyCount >= 0 &&
           command.propertyCount <= static_cast<std::int32_t>(kMaxPropertyIds));
-  require(command.filterCount >= 0 && command.filterCount <= static_cast<std::int32_t>(kMaxFilters));
+  require(command.filterCount >= 0 &&
+          command.filterCount <= static_cast<std::int32_t>(kMaxFilters));
   for (std::int32_t i = 0; i < command.filterCount; ++i) {
     require(terminated(command.filters[i].value, sizeof command.filters[i].value));
   }

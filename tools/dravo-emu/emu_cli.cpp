@@ -23,12 +23,14 @@ constexpr const char kUsage[] =
     "  dravo-emu show DIR [--port N]\n"
     "      print the emulated state: controller, enclosure, disks, arrays, spares, tasks, faults\n"
     "  dravo-emu fault DIR [--port N] [--request any|scsi|ioa|pd|driver|open] [--opcode X]\n"
-    "                  [--sa X] [--page X] [--handle X] [--nth N | --skip N] [--times K | --every]\n"
+    "                  [--sa X] [--page X] [--handle X] [--nth N | --skip N] [--times K | "
+    "--every]\n"
     "                  (--status IOASC | --status-with-data IOASC | --driver ERROR | --transfer)\n"
     "      add a fault rule: matching requests answer with the adapter status (without or after\n"
     "      carrying the command out), fail with the system error (for example busy, 170), or\n"
     "      lose their answer after taking effect;\n"
-    "      the first matching request fails once unless --nth, --skip, --times or --every say else\n"
+    "      the first matching request fails once unless --nth, --skip, --times or --every say "
+    "else\n"
     "  dravo-emu fault DIR [--port N] --clear\n"
     "      remove every fault rule\n"
     "  dravo-emu tick DIR [N]\n"
@@ -113,8 +115,8 @@ class Options {
 
 // The ports a command applies to: the one of --port, or every emulated one (none is a failure
 // unless `allow_none`).
-bool SelectPorts(const std::string& dir, Options& options, const Output& io, std::vector<int>* ports,
-                 int* status, bool allow_none = false) {
+bool SelectPorts(const std::string& dir, Options& options, const Output& io,
+                 std::vector<int>* ports, int* status, bool allow_none = false) {
   if (const auto port = options.Take("--port")) {
     int number = 0;
     if (!ParseNumber(*port, &number) || number < 0 || number > 15) {
@@ -259,7 +261,8 @@ int Counters(const std::string& dir, Options& options, const Output& io) {
 }
 
 int Scenarios(const Output& io) {
-  for (const EmbeddedScenario& scenario : EmbeddedScenarios()) std::fprintf(io.out, "%s\n", scenario.name);
+  for (const EmbeddedScenario& scenario : EmbeddedScenarios())
+    std::fprintf(io.out, "%s\n", scenario.name);
   std::fprintf(io.out, "none\n");
   return 0;
 }
@@ -270,12 +273,14 @@ int RunDravoEmu(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   const Output io{out, err};
   if (args.empty()) return io.Usage("no command");
   const std::string& command = args[0];
-  if (command == "scenarios") return args.size() == 1 ? Scenarios(io) : io.Usage("unexpected " + args[1]);
+  if (command == "scenarios")
+    return args.size() == 1 ? Scenarios(io) : io.Usage("unexpected " + args[1]);
   if (command == "help" || command == "--help" || command == "-h") {
     std::fputs(kUsage, out);
     return 0;
   }
-  if (args.size() < 2 || args[1].empty() || args[1][0] == '-') return io.Usage(command + " needs DIR");
+  if (args.size() < 2 || args[1].empty() || args[1][0] == '-')
+    return io.Usage(command + " needs DIR");
   const std::string& dir = args[1];
   Options options(args, 2);
   if (command == "init") return Init(dir, options, io);

@@ -37,31 +37,45 @@ unsigned long long GiB(std::uint64_t blocks, std::uint32_t block_size) {
 
 const char* RaidName(std::uint8_t code, std::size_t members) {
   switch (code) {
-    case 0x00: return "RAID 0";
-    case 0x50: return "RAID 5";
-    case 0x60: return "RAID 6";
-    case 0xA0: return members == 2 ? "RAID 1" : "RAID 10";
-    default: return "unknown";
+    case 0x00:
+      return "RAID 0";
+    case 0x50:
+      return "RAID 5";
+    case 0x60:
+      return "RAID 6";
+    case 0xA0:
+      return members == 2 ? "RAID 1" : "RAID 10";
+    default:
+      return "unknown";
   }
 }
 
 const char* ConditionName(ArrayCondition condition) {
   switch (condition) {
-    case ArrayCondition::kOptimal: return "optimal";
-    case ArrayCondition::kDegraded: return "degraded";
-    case ArrayCondition::kRebuilding: return "rebuilding";
-    case ArrayCondition::kFailed: return "failed";
+    case ArrayCondition::kOptimal:
+      return "optimal";
+    case ArrayCondition::kDegraded:
+      return "degraded";
+    case ArrayCondition::kRebuilding:
+      return "rebuilding";
+    case ArrayCondition::kFailed:
+      return "failed";
   }
   return "";
 }
 
 const char* TaskName(std::uint8_t command) {
   switch (command) {
-    case 0xF6: return "rebuild";
-    case 0xF3: return "resync";
-    case 0xF1: return "build";
-    case 0x04: return "format";
-    default: return "task";
+    case 0xF6:
+      return "rebuild";
+    case 0xF3:
+      return "resync";
+    case 0xF1:
+      return "build";
+    case 0x04:
+      return "format";
+    default:
+      return "task";
   }
 }
 
@@ -76,7 +90,8 @@ std::string SlotOf(const State& state, std::uint32_t handle) {
 std::string BootVolume(const State& state) {
   const Bytes& id = state.controller.settings.boot_volume;
   for (const Array& a : state.arrays) {
-    if (IsActiveArray(a) && a.volume_id == id) return "virtual disk " + std::to_string(a.order_id & 0x7F);
+    if (IsActiveArray(a) && a.volume_id == id)
+      return "virtual disk " + std::to_string(a.order_id & 0x7F);
   }
   for (std::uint8_t b : id) {
     if (b != 0) return "unknown volume " + HexString(id);
@@ -91,14 +106,16 @@ void DescribeController(const State& s, std::string& out) {
          static_cast<unsigned long long>(s.clock));
   Append(out, "  Controller: revision %s, part number %s, plant %s, interface version %u\n",
          c.revision.c_str(), c.part_number.c_str(), c.plant.c_str(), c.compat_version);
-  Append(out, "    BIOS %02u.%02u.%02u, UEFI %s, cache %u MB (%s), driver %u.%u.%u.%u, adapter id 0x%X\n",
-         c.bios_version.size() > 0 ? c.bios_version[0] : 0u,
-         c.bios_version.size() > 1 ? c.bios_version[1] : 0u,
-         c.bios_version.size() > 2 ? c.bios_version[2] : 0u,
-         c.uefi_version.empty() ? "none" : c.uefi_version.c_str(), c.cache_mb,
-         c.cache_enabled ? "enabled" : "disabled", c.driver_version >> 24,
-         (c.driver_version >> 16) & 0xFF, (c.driver_version >> 8) & 0xFF, c.driver_version & 0xFF,
-         c.adapter_id);
+  Append(
+      out,
+      "    BIOS %02u.%02u.%02u, UEFI %s, cache %u MB (%s), driver %u.%u.%u.%u, adapter id 0x%X\n",
+      c.bios_version.size() > 0 ? c.bios_version[0] : 0u,
+      c.bios_version.size() > 1 ? c.bios_version[1] : 0u,
+      c.bios_version.size() > 2 ? c.bios_version[2] : 0u,
+      c.uefi_version.empty() ? "none" : c.uefi_version.c_str(), c.cache_mb,
+      c.cache_enabled ? "enabled" : "disabled", c.driver_version >> 24,
+      (c.driver_version >> 16) & 0xFF, (c.driver_version >> 8) & 0xFF, c.driver_version & 0xFF,
+      c.adapter_id);
   Append(out, "    PCI %04X:%04X, subsystem %04X:%04X, %u ports, time stamp %llu ms\n",
          c.pci_vendor, c.pci_device, c.pci_subvendor, c.pci_subdevice,
          static_cast<unsigned>(c.ports.size()),
@@ -173,7 +190,8 @@ void DescribeArrays(const State& s, std::string& out) {
       Append(out,
              "    Array %u: virtual disk %u%s, %s, stripe %u KB, \"%s\", handle 0x%08X, %llu GiB, "
              "%s%s\n",
-             a.id, a.order_id & 0x7F, (a.order_id & kPartiallyConfigured) != 0 ? " (partially configured)" : "",
+             a.id, a.order_id & 0x7F,
+             (a.order_id & kPartiallyConfigured) != 0 ? " (partially configured)" : "",
              RaidName(a.raid_code, a.members.size()), a.stripe_kb, a.name.c_str(), a.handle,
              GiB(VolumeBlocks(a), VolumeBlockSize(s, a)), ConditionName(ConditionOf(s, a)),
              a.started ? "" : ", stopped");
@@ -193,9 +211,10 @@ void DescribeTasks(const State& s, std::string& out) {
   }
   out += "  Tasks:\n";
   for (const Task& t : s.tasks) {
-    const std::string where = t.array_id == 0xFFFF ? SlotOf(s, t.handle)
-                                                    : "array " + std::to_string(t.array_id) +
-                                                          (FindDisk(s, t.handle) ? ", " + SlotOf(s, t.handle) : "");
+    const std::string where = t.array_id == 0xFFFF
+                                  ? SlotOf(s, t.handle)
+                                  : "array " + std::to_string(t.array_id) +
+                                        (FindDisk(s, t.handle) ? ", " + SlotOf(s, t.handle) : "");
     Append(out, "    %s (0x%02X) on %s: %s, %u %% (%u of %u ticks)\n", TaskName(t.command),
            t.command, where.c_str(), std::string(EnumToName(t.status)).c_str(), TaskPercent(t),
            t.elapsed, t.duration);
@@ -251,7 +270,8 @@ std::string DescribeCounters(const State& state) {
   Append(out, "Port %u:\n", state.port);
   std::uint64_t total = 0;
   for (const Counter& c : state.counters) {
-    Append(out, "  %-56s %10llu\n", CounterName(c.key).c_str(), static_cast<unsigned long long>(c.count));
+    Append(out, "  %-56s %10llu\n", CounterName(c.key).c_str(),
+           static_cast<unsigned long long>(c.count));
     total += c.count;
   }
   Append(out, "  %-56s %10llu\n", "total", static_cast<unsigned long long>(total));

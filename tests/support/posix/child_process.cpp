@@ -16,7 +16,7 @@ std::string SelfExecutablePath() {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   return length > 0 && length < static_cast<ssize_t>(sizeof path) ? std::string(path, length)
-                                                                   : std::string();
+                                                                  : std::string();
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {

@@ -59,8 +59,8 @@ int ChildProcess::Wait() {
   HANDLE process = AsHandle(process_);
   process_ = -1;
   DWORD code = 0;
-  bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
-               GetExitCodeProcess(process, &code);
+  bool ended =
+      WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
   CloseHandle(process);
   return ended && !killed_ ? static_cast<int>(code) : -1;
 }

@@ -40,7 +40,8 @@ TEST(ReturnCode, TableMessagesEndWithAnEmptyLine) {
 
 TEST(ReturnCode, TheMessageBufferReplacesTheTableOnce) {
   std::strcpy(gMessageBuffer, "Invalid Controller ID (should be 0-7).");
-  EXPECT_EQ(printed(0x10010030), "\nReturn Code: 0x10010030: Invalid Controller ID (should be 0-7).\n");
+  EXPECT_EQ(printed(0x10010030),
+            "\nReturn Code: 0x10010030: Invalid Controller ID (should be 0-7).\n");
   EXPECT_STREQ(gMessageBuffer, "");
   EXPECT_EQ(printed(0x10010030),
             "\nReturn Code: 0x10010030: Invalid Controller ID (should be 0-7).\n\n");
@@ -49,7 +50,8 @@ TEST(ReturnCode, TheMessageBufferReplacesTheTableOnce) {
 TEST(ReturnCode, SharedTexts) {
   EXPECT_STREQ(message_text(0x10000000), message_text(0x12345678));
   EXPECT_STREQ(message_text(0x10010010), message_text(0x10010044));
-  EXPECT_STREQ(message_text(0x10010041), "No event entries found matching the given parameters. \n");
+  EXPECT_STREQ(message_text(0x10010041),
+               "No event entries found matching the given parameters. \n");
 }
 
 TEST(IoascMessage, CodeInEightLowerCaseDigits) {

@@ -40,7 +40,8 @@ TEST(ParserParamList, DefaultsAndMappedValues) {
       {{"set", "ctlr0/vdisk0", "vdname=Boot"}, "vdname=Boot|bootvirtualdisk=|"},
       {{"set", "ctlr0/vdisk0"}, ""},
       {{"reclaimpd", "ctlr0"}, "pdlist=all|"},
-      {{"dumplog", "ctlr0", "type=BadBlock"}, "type=badblock|file=|starttime=EPOCHTIME|stoptime=CURRTIME|"},
+      {{"dumplog", "ctlr0", "type=BadBlock"},
+       "type=badblock|file=|starttime=EPOCHTIME|stoptime=CURRTIME|"},
       {{"update", "ctlr0", "file=C:\\Temp\\Fw.bin"}, "file=C:\\Temp\\Fw.bin|"},
       {{"locate", "ctlr0/pdisk0-1"}, "op=start|"},
       {{"resetdefault", "ctlr0"}, ""},
@@ -143,7 +144,8 @@ TEST(ParserProperties, NamesFiltersAndDisplayList) {
 }
 
 TEST(ParserProperties, QuotedAndStrippedListsAreTheSame) {
-  ASSERT_EQ(parse({"show", "-d", "properties='('a1,b2')'", "-e", "ctlr0"}), fe::kInvalidPropertyName);
+  ASSERT_EQ(parse({"show", "-d", "properties='('a1,b2')'", "-e", "ctlr0"}),
+            fe::kInvalidPropertyName);
   const std::string quoted = gParsedCommand.displayProperties;
   ASSERT_EQ(parse({"show", "-d", "properties=(a1,b2)", "-e", "ctlr0"}), fe::kInvalidPropertyName);
   EXPECT_EQ(quoted, gParsedCommand.displayProperties);

@@ -19,9 +19,10 @@ TEST(PropertyTables, EveryTableEndsWithItsEndRow) {
     PropertyTable table;
     std::size_t rows;
   };
-  for (const Case& c : {Case{PropertyTable::kController, 59}, Case{PropertyTable::kPhysicalDisk, 23},
-                        Case{PropertyTable::kVirtualDisk, 12}, Case{PropertyTable::kVersion, 8},
-                        Case{PropertyTable::kTask, 5}}) {
+  for (const Case& c :
+       {Case{PropertyTable::kController, 59}, Case{PropertyTable::kPhysicalDisk, 23},
+        Case{PropertyTable::kVirtualDisk, 12}, Case{PropertyTable::kVersion, 8},
+        Case{PropertyTable::kTask, 5}}) {
     const auto rows = property_rows(c.table);
     ASSERT_EQ(rows.size(), c.rows);
     EXPECT_STREQ(rows.back().name, kEndRowName);

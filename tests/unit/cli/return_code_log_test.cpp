@@ -29,7 +29,8 @@ TEST(ReturnCodeLog, TableMessagesAreLoggedBufferTextsAreNot) {
   testing::internal::CaptureStdout();
   gMessageBuffer[0] = '\0';
   print_return_code(0x10010024);
-  std::snprintf(gMessageBuffer, sizeof gMessageBuffer, "%s", "Invalid Controller ID (should be 0-7).");
+  std::snprintf(gMessageBuffer, sizeof gMessageBuffer, "%s",
+                "Invalid Controller ID (should be 0-7).");
   print_return_code(0x10010030);
   print_return_code(0x10010031);
   std::fflush(stdout);

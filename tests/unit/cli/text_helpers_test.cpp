@@ -125,10 +125,17 @@ TEST(CompositeId, ParseAndFormat) {
     std::uint32_t id;
   };
   const Case cases[] = {
-      {"0-1", true, 0x00000001}, {"12-345", true, (12u << 16) | 345}, {"1-3", true, 0x00010003},
-      {"1", false, 0},           {"1-", false, 0},                     {"-1", false, 0},
-      {"1-a", false, 0},         {"1 -2", false, 0},                   {"1-2-3", false, 0},
-      {"+1-2", false, 0},        {"", false, 0},
+      {"0-1", true, 0x00000001},
+      {"12-345", true, (12u << 16) | 345},
+      {"1-3", true, 0x00010003},
+      {"1", false, 0},
+      {"1-", false, 0},
+      {"-1", false, 0},
+      {"1-a", false, 0},
+      {"1 -2", false, 0},
+      {"1-2-3", false, 0},
+      {"+1-2", false, 0},
+      {"", false, 0},
   };
   for (const Case& c : cases) {
     std::uint32_t id = 0;

@@ -84,7 +84,8 @@ TEST_F(ControllerFrame, NoControllersOrNamedOneMissing) {
 TEST_F(ControllerFrame, ListCallFailureIsShownAndEndsTheCommand) {
   answer(kad::kApiGetContrList, [](void*, void*) { return 0x04448500u; });
   ParsedCommand& show = command({"show", "ctlr'*'"});
-  const std::string out = output_of([&] { EXPECT_EQ(execute_controller(show, gResultRecords), 0x04448500u); });
+  const std::string out =
+      output_of([&] { EXPECT_EQ(execute_controller(show, gResultRecords), 0x04448500u); });
   EXPECT_EQ(out.substr(0, 12), "0x04448500: ");
   EXPECT_EQ(calls_of(kad::kApiTerminate), 1);
   EXPECT_EQ(gControllerList, nullptr);
@@ -115,7 +116,8 @@ TEST_F(ControllerFrame, ShowversionWithoutAControllerShowsTheProgramVersion) {
 TEST_F(ControllerFrame, AFailingVerbReleasesTheList) {
   list_controllers({0});
   answer(kad::kApiGetContrProps, [](void*, void*) { return kad::kStatusRequestFailed; });
-  EXPECT_EQ(execute_controller(command({"show", "ctlr0"}), gResultRecords), kad::kStatusRequestFailed);
+  EXPECT_EQ(execute_controller(command({"show", "ctlr0"}), gResultRecords),
+            kad::kStatusRequestFailed);
   EXPECT_EQ(gControllerList, nullptr);
   EXPECT_EQ(calls_of(kad::kApiTerminate), 1);
 }

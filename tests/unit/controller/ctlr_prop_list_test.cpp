@@ -20,7 +20,8 @@ struct Item {
 };
 
 std::ostream& operator<<(std::ostream& out, const Item& item) {
-  return out << static_cast<int>(item.id) << "/" << static_cast<int>(item.group) << "=" << item.value;
+  return out << static_cast<int>(item.id) << "/" << static_cast<int>(item.group) << "="
+             << item.value;
 }
 
 // A numeric item as the comparisons write it: "#" and the decimal value. (Built with snprintf:
@@ -91,7 +92,8 @@ CtlrBatProps sample() {
   c.stripeSizeMask = 0x01F0;
   c.portCount = 2;
   for (std::uint8_t n = 0; n < 2; ++n) {
-    const std::uint8_t address[8] = {0x50, 0x06, 0x05, 0xB0, 0x00, 0x0A, 0xBC, static_cast<std::uint8_t>(0xD0 + n)};
+    const std::uint8_t address[8] = {0x50, 0x06, 0x05, 0xB0,
+                                     0x00, 0x0A, 0xBC, static_cast<std::uint8_t>(0xD0 + n)};
     std::memcpy(c.portAddress[n], address, 8);
   }
   std::memcpy(c.vendorId, "VELMORA ", 8);
@@ -115,23 +117,54 @@ constexpr std::uint8_t A = kGroupCodeAsset, B = kGroupCodeBattery, C = kGroupCod
 
 TEST(FillCtlrPropList, TheWholeTableInItsOrder) {
   const std::vector<Item> expected = {
-      {9, C, "Auto"},        {11, C, "#6"},           {12, C, "#2"},
-      {58, A, "Kestavone Q7730"},                     {13, A, "PN-7730-0001"},
-      {14, O, "0x4A"},       {64, A, "#512"},         {15, A, "P3A00123"},
-      {80, A, "01.02.34"},   {16, A, "0F23"},         {17, A, "0x1A2B"},
-      {18, O, "#6"},         {20, O, "#2"},           {19, O, "#1"},
-      {39, C, "16,32,64,128,256"},                    {22, A, "VELMORA "},
-      {25, O, "None"},       {23, A, "0x1A2B"},       {24, A, "0x200"},
-      {44, B, "Lithium Ion"}, {82, B, "Charging"},    {10, B, "Normal"},
-      {83, B, "20100507"},   {208, B, "BAT-SERIAL-00001"},                {81, B, "Norway"},
-      {209, B, "PN-1234"},   {211, B, "MDL-99"},      {49, B, "365"},
-      {70, B, "26280"},      {71, B, "98"},           {72, B, "Deferred Replacement Needed"},
-      {73, B, "45"},         {74, B, "1200"},         {75, B, "4"},
-      {76, B, "0"},          {77, B, "55"},           {79, B, "31"},
-      {78, B, "3"},          {85, C, "RAID 1,RAID 5"}, {86, O, "#2"},
-      {245, O, "500605B0000ABCD0"},                   {246, O, "500605B0000ABCD1"},
-      {88, O, "Enable"},     {89, O, "Enable"},       {90, O, "Disable"},
-      {91, A, "KV01"},       {40, A, "0x28E"},        {253, O, "#3"},
+      {9, C, "Auto"},
+      {11, C, "#6"},
+      {12, C, "#2"},
+      {58, A, "Kestavone Q7730"},
+      {13, A, "PN-7730-0001"},
+      {14, O, "0x4A"},
+      {64, A, "#512"},
+      {15, A, "P3A00123"},
+      {80, A, "01.02.34"},
+      {16, A, "0F23"},
+      {17, A, "0x1A2B"},
+      {18, O, "#6"},
+      {20, O, "#2"},
+      {19, O, "#1"},
+      {39, C, "16,32,64,128,256"},
+      {22, A, "VELMORA "},
+      {25, O, "None"},
+      {23, A, "0x1A2B"},
+      {24, A, "0x200"},
+      {44, B, "Lithium Ion"},
+      {82, B, "Charging"},
+      {10, B, "Normal"},
+      {83, B, "20100507"},
+      {208, B, "BAT-SERIAL-00001"},
+      {81, B, "Norway"},
+      {209, B, "PN-1234"},
+      {211, B, "MDL-99"},
+      {49, B, "365"},
+      {70, B, "26280"},
+      {71, B, "98"},
+      {72, B, "Deferred Replacement Needed"},
+      {73, B, "45"},
+      {74, B, "1200"},
+      {75, B, "4"},
+      {76, B, "0"},
+      {77, B, "55"},
+      {79, B, "31"},
+      {78, B, "3"},
+      {85, C, "RAID 1,RAID 5"},
+      {86, O, "#2"},
+      {245, O, "500605B0000ABCD0"},
+      {246, O, "500605B0000ABCD1"},
+      {88, O, "Enable"},
+      {89, O, "Enable"},
+      {90, O, "Disable"},
+      {91, A, "KV01"},
+      {40, A, "0x28E"},
+      {253, O, "#3"},
   };
   EXPECT_EQ(items_of(sample(), 3), expected);
 }
@@ -204,10 +237,11 @@ TEST(ListTexts, StripeSizesAndRaidLevels) {
     const char* stripes;
     const char* levels;
   };
-  for (const Case& c : {Case{0x01F0, "16,32,64,128,256", ""}, Case{0x0006, "2,4", "RAID 1,RAID 5"}, Case{0, "", ""},
-                        Case{0x0001, "1", ""}, Case{0x0002, "2", "RAID 1"}, Case{0x0004, "4", "RAID 5"},
-                        Case{0xFFFF, "1,2,4,8,16,32,64,128,256,512,1024,2048,4096,8192,16384,32768",
-                             "RAID 1,RAID 5"}}) {
+  for (const Case& c :
+       {Case{0x01F0, "16,32,64,128,256", ""}, Case{0x0006, "2,4", "RAID 1,RAID 5"}, Case{0, "", ""},
+        Case{0x0001, "1", ""}, Case{0x0002, "2", "RAID 1"}, Case{0x0004, "4", "RAID 5"},
+        Case{0xFFFF, "1,2,4,8,16,32,64,128,256,512,1024,2048,4096,8192,16384,32768",
+             "RAID 1,RAID 5"}}) {
     stripeSizeListText(c.mask, text);
     EXPECT_STREQ(text, c.stripes) << c.mask;
     raidLevelListText(c.mask, text);

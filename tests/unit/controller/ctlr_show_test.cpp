@@ -15,16 +15,18 @@ class CtlrShow : public ScriptedLibrary {
   void SetUp() override {
     ScriptedLibrary::SetUp();
     list_controllers({0, 1});
-    answer_per_controller<kad::ContrProps>(kad::kApiGetContrProps, [](std::uint8_t id, kad::ContrProps& props) {
-      std::memcpy(props.serialNumber, id == 0 ? "SER00000" : "SER11111", 8);
-      props.pdCount = 4;
-      return 0u;
-    });
-    answer_per_controller<kad::BatteryProps>(kad::kApiGetBatryProps, [](std::uint8_t id, kad::BatteryProps& battery) {
-      battery.batteryType = id == 0 ? 1 : 0;
-      battery.chargeRemaining = 77;  // left by a controller that has no battery too
-      return 0u;
-    });
+    answer_per_controller<kad::ContrProps>(
+        kad::kApiGetContrProps, [](std::uint8_t id, kad::ContrProps& props) {
+          std::memcpy(props.serialNumber, id == 0 ? "SER00000" : "SER11111", 8);
+          props.pdCount = 4;
+          return 0u;
+        });
+    answer_per_controller<kad::BatteryProps>(
+        kad::kApiGetBatryProps, [](std::uint8_t id, kad::BatteryProps& battery) {
+          battery.batteryType = id == 0 ? 1 : 0;
+          battery.chargeRemaining = 77;  // left by a controller that has no battery too
+          return 0u;
+        });
   }
 
   const CtlrBatProps* executed(std::initializer_list<const char*> args, StatusCode expected = 0) {
@@ -72,10 +74,11 @@ TEST_F(CtlrShow, ANamedControllerIsTheOnlyOneAsked) {
 }
 
 TEST_F(CtlrShow, AControllerThatDoesNotAnswerIsShownFromZeros) {
-  answer_per_controller<kad::ContrProps>(kad::kApiGetContrProps, [](std::uint8_t id, kad::ContrProps& props) {
-    props.pdCount = 9;  // written before the failure, not kept
-    return id == 0 ? 0x05258000u : 0u;
-  });
+  answer_per_controller<kad::ContrProps>(
+      kad::kApiGetContrProps, [](std::uint8_t id, kad::ContrProps& props) {
+        props.pdCount = 9;  // written before the failure, not kept
+        return id == 0 ? 0x05258000u : 0u;
+      });
   const std::string out = output_of([&] {
     const CtlrBatProps* props = executed({"show", "ctlr'*'"});
     ASSERT_NE(props, nullptr);

@@ -22,11 +22,13 @@ class ShowTask : public ScriptedLibrary {
   // Controller 0 with these virtual disks and tasks (a kind of 0 is no task).
   void disks(std::vector<std::uint32_t> ids, std::map<std::uint32_t, Task> tasks) {
     list_controllers({0});
-    answer_per_controller<kad::VdList>(kad::kApiGetVdiskList, [ids](std::uint8_t, kad::VdList& list) {
-      list.vdCount = static_cast<std::uint8_t>(ids.size());
-      for (std::size_t i = 0; i < ids.size(); ++i) list.vdId[i] = ids[i];
-      return 0u;
-    });
+    answer_per_controller<kad::VdList>(kad::kApiGetVdiskList,
+                                       [ids](std::uint8_t, kad::VdList& list) {
+                                         list.vdCount = static_cast<std::uint8_t>(ids.size());
+                                         for (std::size_t i = 0; i < ids.size(); ++i)
+                                           list.vdId[i] = ids[i];
+                                         return 0u;
+                                       });
     answer(kad::kApiGetLrcDetail, [tasks](void* in, void* out) {
       const auto* device = static_cast<const kad::DeviceIdRequest*>(in);
       EXPECT_EQ(device->deviceType, kad::kDeviceTypeVirtualDisk);
@@ -83,9 +85,10 @@ TEST_F(ShowTask, AnyFailingCallFailsTheCommand) {
     SCOPED_TRACE(failing);
     SetUp();
     list_controllers({0, 1});
-    answer_per_controller<kad::VdList>(kad::kApiGetVdiskList, [failing](std::uint8_t ctlr, kad::VdList&) {
-      return ctlr == failing ? kad::kStatusRequestFailed : 0u;
-    });
+    answer_per_controller<kad::VdList>(kad::kApiGetVdiskList,
+                                       [failing](std::uint8_t ctlr, kad::VdList&) {
+                                         return ctlr == failing ? kad::kStatusRequestFailed : 0u;
+                                       });
     EXPECT_EQ(execute_controller(command({"showtask", "ctlr'*'"}), gResultRecords),
               kad::kStatusRequestFailed);
   }
@@ -93,9 +96,9 @@ TEST_F(ShowTask, AnyFailingCallFailsTheCommand) {
 
 TEST_F(ShowTask, TasksDisksWithoutTasksAndAnUnknownLastTask) {
   disks({0, 1, 2}, {{0, {6, 1, 37}}, {2, {2, 0, 60}}});
-  EXPECT_EQ(shown({"showtask", "ctlr0"}),
-            kTitle + task_lines(0, "Rebuild", "In-Progress", 37) + "\n" +
-                task_lines(2, "Resync", "Completed", 100) + "\n");
+  EXPECT_EQ(shown({"showtask", "ctlr0"}), kTitle + task_lines(0, "Rebuild", "In-Progress", 37) +
+                                              "\n" + task_lines(2, "Resync", "Completed", 100) +
+                                              "\n");
 
   SetUp();
   disks({0, 1}, {{0, {6, 1, 37}}, {1, {3, 1, 5}}});

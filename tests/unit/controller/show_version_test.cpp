@@ -15,21 +15,22 @@ class ShowVersion : public ScriptedLibrary {
     ScriptedLibrary::SetUp();
     list_controllers({0, 1});
     answer(kad::kApiGetVersion, [](void*, void*) { return 0u; });
-    answer_per_controller<kad::ContrProps>(kad::kApiGetContrProps, [](std::uint8_t id, kad::ContrProps& props) {
-      std::memcpy(props.firmwareVersion, "0F23", 4);
-      props.biosVersion[0] = 1;
-      props.biosVersion[1] = 2;
-      props.biosVersion[2] = 34;
-      if (id == 1) std::memcpy(props.uefiVersion, "1.07", 4);
-      return 0u;
-    });
-    answer_per_controller<kad::DriverVersionRecord>(kad::kApiGetDriverVersion,
-                                                    [](std::uint8_t, kad::DriverVersionRecord& driver) {
-      // 1.2.3.4, most significant byte first, little-endian in bytes 4 to 7.
-      const std::uint8_t version[4] = {4, 3, 2, 1};
-      std::memcpy(driver.driverVersion + 4, version, 4);
-      return 0u;
-    });
+    answer_per_controller<kad::ContrProps>(kad::kApiGetContrProps,
+                                           [](std::uint8_t id, kad::ContrProps& props) {
+                                             std::memcpy(props.firmwareVersion, "0F23", 4);
+                                             props.biosVersion[0] = 1;
+                                             props.biosVersion[1] = 2;
+                                             props.biosVersion[2] = 34;
+                                             if (id == 1) std::memcpy(props.uefiVersion, "1.07", 4);
+                                             return 0u;
+                                           });
+    answer_per_controller<kad::DriverVersionRecord>(
+        kad::kApiGetDriverVersion, [](std::uint8_t, kad::DriverVersionRecord& driver) {
+          // 1.2.3.4, most significant byte first, little-endian in bytes 4 to 7.
+          const std::uint8_t version[4] = {4, 3, 2, 1};
+          std::memcpy(driver.driverVersion + 4, version, 4);
+          return 0u;
+        });
   }
 
   std::string run(std::initializer_list<const char*> args) {

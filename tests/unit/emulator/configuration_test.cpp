@@ -15,10 +15,11 @@ namespace emu::test {
 namespace {
 
 constexpr std::uint32_t kEnclosure = 0x00FF0000;
-constexpr std::uint32_t kDisk = 0x00010000;  // + slot
+constexpr std::uint32_t kDisk = 0x00010000;    // + slot
 constexpr std::uint32_t kVolume = 0x00020000;  // + array id
 
-Bytes Ask(State& state, std::uint8_t type, std::uint32_t handle, const Cdb& cdb, std::size_t length) {
+Bytes Ask(State& state, std::uint8_t type, std::uint32_t handle, const Cdb& cdb,
+          std::size_t length) {
   Bytes packet = IoaPacket(type, handle, cdb, length);
   EXPECT_EQ(Send(state, packet).error, platform::kErrorNone);
   return packet;
@@ -67,7 +68,8 @@ TEST(ConfigurationTest, ConfigTableListsControllerEnclosureDisksAndVolumes) {
 
   State partial = ScenarioState("boot-and-partitions");
   partial.arrays[2].order_id = 0x82;
-  const auto pt = AnswerOf(Ask(partial, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
+  const auto pt =
+      AnswerOf(Ask(partial, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
   EXPECT_EQ(Entry(pt, 10)[7], 0x82) << "partially configured";
 }
 

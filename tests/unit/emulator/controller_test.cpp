@@ -79,7 +79,8 @@ TEST(ControllerTest, PagesOutsideTheSupportedListAreRefused) {
 
 TEST(ControllerTest, ReadBufferHoldsTheBiosAndUefiVersions) {
   State state = ScenarioState("default");
-  const Bytes bios = Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0, 0, 0, 0x00, 0x20, 0x00}), 8192);
+  const Bytes bios =
+      Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0, 0, 0, 0x00, 0x20, 0x00}), 8192);
   ASSERT_EQ(IoascOf(bios), kGood);
   EXPECT_EQ(DataOf(bios)[1816], 3);
   EXPECT_EQ(DataOf(bios)[1817], 4);
@@ -97,8 +98,9 @@ TEST(ControllerTest, ReadBufferHoldsTheBiosAndUefiVersions) {
   EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x07, 0, 0, 0, 0, 0x20, 0}), 8192)),
             kInvalidRequest)
       << "unknown buffer";
-  EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0x01, 0, 0, 0, 0x20, 0}), 8192)),
-            kInvalidRequest)
+  EXPECT_EQ(
+      IoascOf(Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0x01, 0, 0, 0, 0x20, 0}), 8192)),
+      kInvalidRequest)
       << "past the end of the BIOS buffer";
 }
 
@@ -160,10 +162,11 @@ TEST(ControllerTest, ModeSelectChangesTheTermsTheHostSendsBack) {
   const auto d = DataOf(sensed);
   const std::uint8_t length = static_cast<std::uint8_t>(d[0] + 1);
   Bytes list(d.begin(), d.begin() + length);
-  list[4 + 4 + 2] = 3;        // term 1: spin-up count
-  list[4 + 8 + 7] = 0xC0;     // term 3: option ROM disabled, user input enabled
+  list[4 + 4 + 2] = 3;     // term 1: spin-up count
+  list[4 + 8 + 7] = 0xC0;  // term 3: option ROM disabled, user input enabled
   std::fill(list.begin() + 4 + 8 + 8, list.begin() + 4 + 8 + 24, 0);  // no boot volume
-  Bytes select = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
+  Bytes select =
+      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
   std::copy(list.begin(), list.end(), MutableDataOf(select).begin());
   const Outcome outcome = Send(state, select);
   ASSERT_EQ(IoascOf(select), kGood);
@@ -176,9 +179,10 @@ TEST(ControllerTest, ModeSelectChangesTheTermsTheHostSendsBack) {
   Bytes defaults = Ask(state, kTypeScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
   const auto t = DataOf(defaults);
   const std::uint16_t ten_length = static_cast<std::uint16_t>(t[9] + 10);
-  Bytes select10 = IoaPacket(kTypeScsi, kControllerHandle,
-                             MakeCdb({0x55, 0x11, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(ten_length)}),
-                             ten_length, true);
+  Bytes select10 =
+      IoaPacket(kTypeScsi, kControllerHandle,
+                MakeCdb({0x55, 0x11, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(ten_length)}),
+                ten_length, true);
   std::copy(t.begin(), t.begin() + ten_length, MutableDataOf(select10).begin());
   Send(state, select10);
   ASSERT_EQ(IoascOf(select10), kGood);
@@ -207,15 +211,18 @@ TEST(ControllerTest, ModeSelectRefusesWhatItCannotApply) {
   for (const Case& c : cases) {
     Bytes list = good;
     list[c.at] = c.value;
-    Bytes select = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
+    Bytes select =
+        IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
     std::copy(list.begin(), list.end(), MutableDataOf(select).begin());
     Send(state, select);
     EXPECT_EQ(IoascOf(select), c.ioasc) << c.what;
   }
-  Bytes short_list = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 60}), 20, true);
+  Bytes short_list =
+      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 60}), 20, true);
   Send(state, short_list);
   EXPECT_EQ(IoascOf(short_list), kInvalidParameterList) << "less data than the length says";
-  Bytes no_pf = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x01, 0, 0, length}), length, true);
+  Bytes no_pf =
+      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x01, 0, 0, length}), length, true);
   Send(state, no_pf);
   EXPECT_EQ(IoascOf(no_pf), kInvalidRequest);
   EXPECT_EQ(state.controller.settings, ScenarioState("default").controller.settings);
@@ -223,7 +230,8 @@ TEST(ControllerTest, ModeSelectRefusesWhatItCannotApply) {
 
 TEST(ControllerTest, TimestampRunsWithTheClock) {
   State state = ScenarioState("default");
-  Bytes set = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0xA4, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12, true);
+  Bytes set = IoaPacket(kTypeScsi, kControllerHandle,
+                        MakeCdb({0xA4, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12, true);
   PutBe48(MutableDataOf(set), 4, 0x0000F0FFFFFFFF00ull);
   Send(state, set);
   ASSERT_EQ(IoascOf(set), kGood);
@@ -232,7 +240,8 @@ TEST(ControllerTest, TimestampRunsWithTheClock) {
   ASSERT_EQ(IoascOf(report), kGood);
   const auto d = DataOf(report);
   EXPECT_EQ(GetBe16(d, 0), 10);
-  EXPECT_EQ(static_cast<std::uint64_t>(GetBe16(d, 4)) << 32 | GetBe32(d, 6), 0x0000F0FFFFFFFF00ull + 3000);
+  EXPECT_EQ(static_cast<std::uint64_t>(GetBe16(d, 4)) << 32 | GetBe32(d, 6),
+            0x0000F0FFFFFFFF00ull + 3000);
 }
 
 TEST(ControllerTest, CacheModeQueryAndChange) {

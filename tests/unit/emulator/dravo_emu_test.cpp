@@ -56,13 +56,16 @@ TEST_F(DravoEmuTest, InitAndShow) {
   const Result show = DravoEmu({"show", dir_});
   ASSERT_EQ(show.status, 0) << show.err;
   EXPECT_TRUE(Contains(show.out, "Port 0: ZENTROVY VELMORA Q7730, serial ZQ7A0042")) << show.out;
-  EXPECT_TRUE(Contains(show.out, "0x00010004 ATA      KIRENA KS480M    KR21 KS48B917   447 GiB SATA SSD"))
+  EXPECT_TRUE(
+      Contains(show.out, "0x00010004 ATA      KIRENA KS480M    KR21 KS48B917   447 GiB SATA SSD"))
       << show.out;
-  EXPECT_TRUE(Contains(show.out, "  Arrays: none\n  Hot spares: none\n  Tasks: none\n  Faults: none\n"));
+  EXPECT_TRUE(
+      Contains(show.out, "  Arrays: none\n  Hot spares: none\n  Tasks: none\n  Faults: none\n"));
 
   ASSERT_EQ(DravoEmu({"init", dir_, "--scenario", "rebuild-running"}).status, 0);
   const Result rebuild = DravoEmu({"show", dir_, "--port", "0"});
-  EXPECT_TRUE(Contains(rebuild.out, "rebuild (0xF6) on array 0, slot 3: in-progress, 40 % (40 of 100 ticks)"))
+  EXPECT_TRUE(Contains(rebuild.out,
+                       "rebuild (0xF6) on array 0, slot 3: in-progress, 40 % (40 of 100 ticks)"))
       << rebuild.out;
   EXPECT_TRUE(Contains(rebuild.out, "\"Data5\", handle 0x00020000, 2235 GiB, rebuilding"));
 
@@ -76,7 +79,8 @@ TEST_F(DravoEmuTest, InitFromAScenarioFile) {
   std::ofstream(file) << R"({"controllers": [{"port": 4, "controller": {"serial": "MINE0001"}}]})";
   ASSERT_EQ(DravoEmu({"init", dir_, "--scenario", file}).status, 0);
   EXPECT_EQ(EmulatedPorts(dir_), (std::vector<int>{4}));
-  EXPECT_TRUE(Contains(DravoEmu({"show", dir_}).out, "Port 4: ZENTROVY VELMORA Q7730, serial MINE0001"));
+  EXPECT_TRUE(
+      Contains(DravoEmu({"show", dir_}).out, "Port 4: ZENTROVY VELMORA Q7730, serial MINE0001"));
 
   std::ofstream(file) << R"({"controllers": [{"port": 4, "colour": 1}]})";
   const Result bad = DravoEmu({"init", dir_, "--scenario", file});
@@ -111,22 +115,24 @@ TEST_F(DravoEmuTest, FaultRules) {
   ASSERT_EQ(DravoEmu({"fault", dir_, "--handle", "0x00010001", "--transfer"}).status, 0);
   ASSERT_EQ(DravoEmu({"fault", dir_, "--port", "0", "--status-with-data", "0x06290000"}).status, 0);
   const Result show = DravoEmu({"show", dir_, "--port", "0"});
-  EXPECT_TRUE(Contains(show.out, "1. any -> driver 170 (0x000000AA): let 0 pass, then fail every one; 0 seen"))
+  EXPECT_TRUE(Contains(
+      show.out, "1. any -> driver 170 (0x000000AA): let 0 pass, then fail every one; 0 seen"))
       << show.out;
   EXPECT_TRUE(Contains(show.out, "3. any handle 0x10001 -> transfer"));
   EXPECT_TRUE(Contains(show.out, "4. any -> status-with-data 103350272 (0x06290000)")) << show.out;
 
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"fault", dir_},
-           {"fault", dir_, "--status", "1", "--driver", "170"},
-           {"fault", dir_, "--status", "x"},
-           {"fault", dir_, "--request", "usb", "--status", "1"},
-           {"fault", dir_, "--opcode", "256x", "--status", "1"},
-           {"fault", dir_, "--port", "16", "--status", "1"},
-           {"fault", dir_, "--status", "1", "--colour"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"fault", dir_},
+                                             {"fault", dir_, "--status", "1", "--driver", "170"},
+                                             {"fault", dir_, "--status", "x"},
+                                             {"fault", dir_, "--request", "usb", "--status", "1"},
+                                             {"fault", dir_, "--opcode", "256x", "--status", "1"},
+                                             {"fault", dir_, "--port", "16", "--status", "1"},
+                                             {"fault", dir_, "--status", "1", "--colour"}}) {
     EXPECT_EQ(DravoEmu(bad).status, 2) << bad.size();
   }
-  EXPECT_EQ(DravoEmu({"fault", dir_, "--status", "0"}).status, 1) << "a status fault without a status";
+  EXPECT_EQ(DravoEmu({"fault", dir_, "--status", "0"}).status, 1)
+      << "a status fault without a status";
   EXPECT_EQ(DravoEmu({"fault", dir_, "--request", "open", "--status", "1"}).status, 1);
   for (const char* field : {"--opcode", "--sa", "--page"}) {
     const Result wide = DravoEmu({"fault", dir_, field, "0x1FF", "--status", "0x05240000"});
@@ -157,7 +163,8 @@ TEST_F(DravoEmuTest, TickAndCounters) {
     std::uint32_t returned = 0;
     ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, packet, returned), platform::kErrorNone);
   }
-  Bytes slot = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 8}), 520);
+  Bytes slot = IoaPacket(kTypeIoa, kControllerHandle,
+                         MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 8}), 520);
   std::uint32_t returned = 0;
   ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, slot, returned), platform::kErrorNone);
   // Requests of an unknown type and packets too short for a request share one counter.
@@ -167,18 +174,22 @@ TEST_F(DravoEmuTest, TickAndCounters) {
   }
   Bytes short_packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12}), 0);
   short_packet.resize(40);
-  EXPECT_NE(port->Execute(platform::kIoctlScsiMiniport, short_packet, returned), platform::kErrorNone);
+  EXPECT_NE(port->Execute(platform::kIoctlScsiMiniport, short_packet, returned),
+            platform::kErrorNone);
   const Result counters = DravoEmu({"counters", dir_});
   ASSERT_EQ(counters.status, 0) << counters.err;
   EXPECT_TRUE(Contains(counters.out, "Port 0:\n")) << counters.out;
   EXPECT_TRUE(Contains(counters.out, "  scsi 0x12 INQUIRY")) << counters.out;
   EXPECT_TRUE(Contains(counters.out, "  ioa 0xD2/0x19 QUERY RESOURCE SLOT INFO")) << counters.out;
-  EXPECT_TRUE(Contains(counters.out, "  rejected packet                                                   3\n"))
+  EXPECT_TRUE(Contains(counters.out,
+                       "  rejected packet                                                   3\n"))
       << counters.out;
-  EXPECT_TRUE(Contains(counters.out, "  total                                                             6\n"))
+  EXPECT_TRUE(Contains(counters.out,
+                       "  total                                                             6\n"))
       << counters.out;
   ASSERT_EQ(DravoEmu({"counters", dir_, "--reset"}).status, 0);
-  EXPECT_TRUE(Contains(DravoEmu({"counters", dir_}).out, "total                                                             0"));
+  EXPECT_TRUE(Contains(DravoEmu({"counters", dir_}).out,
+                       "total                                                             0"));
 }
 
 TEST_F(DravoEmuTest, CommandLinesItDoesNotUnderstand) {

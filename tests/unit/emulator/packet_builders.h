@@ -44,8 +44,9 @@ inline Bytes IoaPacket(std::uint8_t type, std::uint32_t handle, const Cdb& cdb,
     std::copy(additional.begin(), additional.end(), b.begin() + 112);
   }
   b[92] = type;
-  b[93] = static_cast<std::uint8_t>(kad::kFlagAlways | (additional.empty() ? kad::kFlagBasicForm : 0) |
-                                    (data_out ? kad::kFlagDataOut : 0));
+  b[93] =
+      static_cast<std::uint8_t>(kad::kFlagAlways | (additional.empty() ? kad::kFlagBasicForm : 0) |
+                                (data_out ? kad::kFlagDataOut : 0));
   std::copy(cdb.begin(), cdb.end(), b.begin() + 96);
   return b;
 }

@@ -40,16 +40,13 @@ TEST(PacketTest, MalformedRequestBlocksGetInvalidRequest) {
   State state = ScenarioState("default");
   struct Case {
     const char* what;
-    std::size_t at;      // byte to change
+    std::size_t at;  // byte to change
     std::uint8_t value;
   };
   const Case cases[] = {
-      {"header length", 0, 27},
-      {"signature", 4, 'X'},
-      {"length field", 24, 0},
-      {"data length", 60, 9},
-      {"status block length", 72, 0},
-      {"additional data offset without descriptor", 76, 80},
+      {"header length", 0, 27},       {"signature", 4, 'X'},
+      {"length field", 24, 0},        {"data length", 60, 9},
+      {"status block length", 72, 0}, {"additional data offset without descriptor", 76, 80},
       {"descriptor length", 56, 8},
   };
   for (const Case& c : cases) {
@@ -89,12 +86,16 @@ TEST(PacketTest, UnknownRequestsGetTheControllersIllegalRequestCodes) {
       {"unknown handle, IOA", kTypeIoa, 0x00000001, MakeCdb({0xC2}), kInvalidHandle},
       {"unknown SCSI opcode", kTypeScsi, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
       {"unknown IOA opcode", kTypeIoa, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
-      {"unknown service action", kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x7F}), kInvalidRequest},
-      {"SCSI command as IOA request", kTypeIoa, kControllerHandle, MakeCdb({0x12}), kInvalidRequest},
-      {"IOA command as SCSI request", kTypeScsi, kControllerHandle, MakeCdb({0xC5}), kInvalidRequest},
+      {"unknown service action", kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x7F}),
+       kInvalidRequest},
+      {"SCSI command as IOA request", kTypeIoa, kControllerHandle, MakeCdb({0x12}),
+       kInvalidRequest},
+      {"IOA command as SCSI request", kTypeScsi, kControllerHandle, MakeCdb({0xC5}),
+       kInvalidRequest},
       {"pipe to the controller", kTypePd, kControllerHandle, MakeCdb({0x12}), kNotAllowedToHandle},
       {"config table to a disk", kTypeIoa, kDisk0, MakeCdb({0xC5}), kNotAllowedToHandle},
-      {"mode sense to a disk", kTypeScsi, kDisk0, MakeCdb({0x1A, 0, 0x25, 0, 255}), kNotAllowedToHandle},
+      {"mode sense to a disk", kTypeScsi, kDisk0, MakeCdb({0x1A, 0, 0x25, 0, 255}),
+       kNotAllowedToHandle},
       {"read capacity of the controller", kTypeScsi, kControllerHandle, MakeCdb({0x25}),
        kNotAllowedToHandle},
   };
@@ -108,7 +109,8 @@ TEST(PacketTest, UnknownRequestsGetTheControllersIllegalRequestCodes) {
 
 TEST(PacketTest, DataDirectionMustMatchTheCommand) {
   State state = ScenarioState("default");
-  Bytes inquiry_out = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100, true);
+  Bytes inquiry_out =
+      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100, true);
   Send(state, inquiry_out);
   EXPECT_EQ(IoascOf(inquiry_out), kInvalidRequest);
   Bytes select_in = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 36}), 36);
@@ -125,8 +127,8 @@ TEST(PacketTest, AnswersStopAtTheAllocationLengthAndTheDataArea) {
   EXPECT_EQ(IoascOf(packet), kGood);
   EXPECT_EQ(TextAt(DataOf(packet), 8, 1), "\xEE");
   // The allocation length is larger than the data area: the answer is cut at the area.
-  Bytes small = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                0x00, 0x00, 0x10, 0x50}), 16);
+  Bytes small = IoaPacket(kTypeIoa, kControllerHandle,
+                          MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x10, 0x50}), 16);
   Send(state, small);
   EXPECT_EQ(IoascOf(small), kGood);
   EXPECT_EQ(small.size(), kad::kIoaRequestFixedSize + 16);
@@ -183,10 +185,10 @@ TEST(PacketTest, DriverQueryAnswers) {
 // whatever the answer, nothing is read or written outside the packet (the sanitizers watch).
 TEST(PacketTest, RandomRequestsStayInsideTheirPackets) {
   std::mt19937 random(4711);
-  const std::uint8_t opcodes[] = {0x00, 0x12, 0x15, 0x1A, 0x25, 0x3C, 0x55, 0x5A, 0x9E, 0xA3,
-                                  0xA4, 0xC2, 0xC5, 0xCB, 0xD2, 0xF0, 0xFB};
+  const std::uint8_t opcodes[] = {0x00, 0x12, 0x15, 0x1A, 0x25, 0x3C, 0x55, 0x5A, 0x9E,
+                                  0xA3, 0xA4, 0xC2, 0xC5, 0xCB, 0xD2, 0xF0, 0xFB};
   const std::uint32_t handles[] = {kControllerHandle, 0x00FF0000, 0x00010000, 0x00010005,
-                                   0x00020000, 0x00020001, 0x12345678};
+                                   0x00020000,        0x00020001, 0x12345678};
   const std::uint8_t types[] = {kTypeScsi, kTypeIoa, kTypePd, 3};
   State state = ScenarioState("boot-and-partitions");
   for (int i = 0; i < 5000; ++i) {
@@ -195,8 +197,9 @@ TEST(PacketTest, RandomRequestsStayInsideTheirPackets) {
     cdb[0] = opcodes[random() % std::size(opcodes)];
     if (cdb[0] == 0xD2) cdb[1] = static_cast<std::uint8_t>(0x13 + random() % 8);
     const std::size_t length = random() % 3 == 0 ? random() % 8 : random() % 20000;
-    Bytes packet = IoaPacket(types[random() % std::size(types)], handles[random() % std::size(handles)],
-                             cdb, length, random() % 2 == 0);
+    Bytes packet =
+        IoaPacket(types[random() % std::size(types)], handles[random() % std::size(handles)], cdb,
+                  length, random() % 2 == 0);
     for (std::size_t j = kad::kIoaRequestFixedSize; j < packet.size(); ++j)
       packet[j] = static_cast<std::uint8_t>(random());
     const Outcome outcome = Send(state, packet);

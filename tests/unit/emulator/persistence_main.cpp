@@ -33,7 +33,8 @@ int RunChild(const std::string& dir, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2], std::atoi(argv[3]));
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+    return RunChild(argv[2], std::atoi(argv[3]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

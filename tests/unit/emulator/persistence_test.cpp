@@ -102,7 +102,8 @@ TEST(PersistenceTest, RequestCountsAreWrittenWhenTheDeviceCloses) {
   for (int i = 0; i < 3; ++i) {
     Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
     std::uint32_t returned = 0;
-    ASSERT_EQ(device->Control(platform::kIoctlScsiMiniport, packet, returned), platform::kErrorNone);
+    ASSERT_EQ(device->Control(platform::kIoctlScsiMiniport, packet, returned),
+              platform::kErrorNone);
   }
   State other;
   ASSERT_EQ(OtherProcess(dir.path(), 0)->Snapshot(&other), platform::kErrorNone);
@@ -198,10 +199,12 @@ TEST(PersistenceTest, ControlCalls) {
   ASSERT_TRUE(ReadState(dir.path(), 0, &state, &error));
   EXPECT_EQ(state.tasks[0].status, TaskStatus::kCompleted);
 
-  ASSERT_TRUE(ModifyState(dir.path(), 0, [](State& s) { s.controller.compat_version = 3; }, &error));
+  ASSERT_TRUE(ModifyState(
+      dir.path(), 0, [](State& s) { s.controller.compat_version = 3; }, &error));
   ASSERT_TRUE(ReadState(dir.path(), 0, &state, &error));
   EXPECT_EQ(state.controller.compat_version, 3);
-  EXPECT_FALSE(ModifyState(dir.path(), 0, [](State& s) { s.disks[1].slot = s.disks[0].slot; }, &error));
+  EXPECT_FALSE(ModifyState(
+      dir.path(), 0, [](State& s) { s.disks[1].slot = s.disks[0].slot; }, &error));
   EXPECT_NE(error.find("slot"), std::string::npos) << error;
 
   FaultRule empty_status;  // a status fault without a status

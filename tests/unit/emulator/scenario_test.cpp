@@ -115,10 +115,12 @@ TEST(ScenarioTest, InconsistentScenariosAreRefused) {
       {"a port used twice", R"({"controllers": [{"port": 1}, {"port": 1}]})"},
       {"a disk without identity", R"({"controllers": [{"disks": [{"slot": 0}]}]})"},
       {"two disks in one slot", one + "," + disk + "]}]}"},
-      {"a slot outside the enclosure", std::string(R"({"controllers": [{"enclosure": {"slots": 4}, "disks": [)") +
-                                           R"({"slot": 4, "vendor": "V", "product": "P", "revision": "1",
+      {"a slot outside the enclosure",
+       std::string(R"({"controllers": [{"enclosure": {"slots": 4}, "disks": [)") +
+           R"({"slot": 4, "vendor": "V", "product": "P", "revision": "1",
                                                "serial": "S", "sas_address": "5000000000000001",
-                                               "blocks": 1000})" + "]}]}"},
+                                               "blocks": 1000})" +
+           "]}]}"},
       {"a member slot without a disk", one + R"(], "arrays": [{"id": 0, "members": [0, 5]}]}]})"},
       {"an array without members", one + R"(], "arrays": [{"id": 0}]}]})"},
       {"a text too long", R"({"controllers": [{"controller": {"vendor": "NINECHARS"}}]})"},

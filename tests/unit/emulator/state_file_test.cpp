@@ -26,7 +26,8 @@ TEST(StateFileTest, EveryScenarioSavesAndReloadsIdentically) {
       const std::string text = FormatStateFile(state, header);
       State loaded;
       StateFileHeader read_header;
-      ASSERT_TRUE(ParseStateFile(text, &loaded, &read_header, &error)) << scenario.name << ": " << error;
+      ASSERT_TRUE(ParseStateFile(text, &loaded, &read_header, &error))
+          << scenario.name << ": " << error;
       EXPECT_EQ(loaded, state) << scenario.name;
       EXPECT_EQ(read_header, header);
       EXPECT_EQ(FormatStateFile(loaded, header), text) << scenario.name;
@@ -85,10 +86,13 @@ TEST(StateFileTest, DamagedFilesAreRefused) {
   ASSERT_TRUE(ParseStateFile(seal(body), &state, &header, &error)) << error;
   const Case edits[] = {
       {"an unknown key", seal(unknown.substr(0, unknown.rfind("end ")))},
-      {"a value of the wrong kind", seal(std::string(body).replace(body.find("clock 0"), 7, "clock x"))},
-      {"an unknown name", seal(std::string(body).replace(body.find("interface sata"), 14, "interface usb"))},
+      {"a value of the wrong kind",
+       seal(std::string(body).replace(body.find("clock 0"), 7, "clock x"))},
+      {"an unknown name",
+       seal(std::string(body).replace(body.find("interface sata"), 14, "interface usb"))},
       {"a record never closed", seal(body.substr(0, body.rfind('}')))},
-      {"a value where a record belongs", seal(std::string(body).replace(body.find("battery {"), 9, "battery 1"))},
+      {"a value where a record belongs",
+       seal(std::string(body).replace(body.find("battery {"), 9, "battery 1"))},
       {"records nested deeper than the stack holds", seal(deep)},
   };
   for (const Case& c : edits) {

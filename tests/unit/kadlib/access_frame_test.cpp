@@ -139,8 +139,8 @@ TEST(AccessFrameChild, DISABLED_HoldControllerLockAndDie) {
   if (kad::KadWaitOnMutex(0) != kad::kStatusSuccess) std::_Exit(3);
   char install[512];
   if (GetInstallDir(install, sizeof(install)) != 0) std::_Exit(4);
-  std::ofstream(std::string(install) + platform::kPathSeparator + "run" +
-                platform::kPathSeparator + "child-held-lock")
+  std::ofstream(std::string(install) + platform::kPathSeparator + "run" + platform::kPathSeparator +
+                "child-held-lock")
       << "held\n";
   std::_Exit(0);
 }

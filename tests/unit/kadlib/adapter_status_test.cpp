@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{0x02040100, 0, "Not Ready, Logical Unit in Process of Becoming Ready"},
         TextCase{0x04448512, 0, "Hardware Error, device bus status error (ss = SCSI status byte)"},
-        TextCase{0x0A123456, 0, "Copy Aborted"},
-        TextCase{0x0F000000, 0, "Reserved"},
+        TextCase{0x0A123456, 0, "Copy Aborted"}, TextCase{0x0F000000, 0, "Reserved"},
         TextCase{0x07279B00, 0, "Data Protect, Volume Set Initialization in progress"},
         TextCase{0x0444A200, 0,
                  "Hardware Error, encountered a data check on a read or write performed to a "

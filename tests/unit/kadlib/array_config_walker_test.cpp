@@ -135,16 +135,15 @@ TEST_P(ArrayConfigBoundsTest, NeverPastTotalLengthOrTheBuffer) {
   EXPECT_EQ(VisitedTypes(block.Finish(c.totalLength, c.recordCount)).size(), c.visited);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walker, ArrayConfigBoundsTest,
-    ::testing::Values(BoundsCase{"Whole", -1, -1, 3},
-                      BoundsCase{"TruncatedInsideLastRecord", 223, -1, 2},
-                      BoundsCase{"TruncatedInsideSecondHeader", 74, -1, 1},
-                      BoundsCase{"TotalLengthBelowHeader", 2, -1, 0},
-                      BoundsCase{"CountBeyondRecords", -1, 255, 3},
-                      BoundsCase{"CountBelowRecords", -1, 2, 2},
-                      BoundsCase{"TotalLengthBeyondBuffer", 0xFFFF, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walker, ArrayConfigBoundsTest,
+                         ::testing::Values(BoundsCase{"Whole", -1, -1, 3},
+                                           BoundsCase{"TruncatedInsideLastRecord", 223, -1, 2},
+                                           BoundsCase{"TruncatedInsideSecondHeader", 74, -1, 1},
+                                           BoundsCase{"TotalLengthBelowHeader", 2, -1, 0},
+                                           BoundsCase{"CountBeyondRecords", -1, 255, 3},
+                                           BoundsCase{"CountBelowRecords", -1, 2, 2},
+                                           BoundsCase{"TotalLengthBeyondBuffer", 0xFFFF, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArrayConfigWalker, HostileRecordLengthsEndTheWalk) {
   BlockBuilder zero;

@@ -38,75 +38,131 @@ std::vector<BuilderCase> BuilderCases() {
   config.bytes[0] = 100;  // total_length
   static kad::ResourceSlotInfo slots;
   return {
-      {"StandardInquiry", [] { return kad::KadScsiInquiry(0, kCtlr, 0, 0xFF, {gData, 100}); },
+      {"StandardInquiry",
+       [] {
+         return kad::KadScsiInquiry(0, kCtlr, 0, 0xFF, {gData, 100});
+       },
        "12000000640000000000000000000000", 0, kCtlr, 100, kIn},
-      {"InquiryPage88", [] { return kad::KadScsiInquiry(0, kCtlr, 0, 0x88, {gData, 292}); },
+      {"InquiryPage88",
+       [] {
+         return kad::KadScsiInquiry(0, kCtlr, 0, 0x88, {gData, 292});
+       },
        "12018801240000000000000000000000", 0, kCtlr, 292, kIn},
-      {"InquiryThroughPipe", [] { return kad::KadScsiInquiry(0, 0x1234, 5, 0xB1, {gData, 64}); },
+      {"InquiryThroughPipe",
+       [] {
+         return kad::KadScsiInquiry(0, 0x1234, 5, 0xB1, {gData, 64});
+       },
        "1201B100400000000000000000000000", 5, 0x1234, 64, kIn},
-      {"ModeSense", [] { return kad::KadModeSense(0, 0x25, {gData, 255}); },
+      {"ModeSense",
+       [] {
+         return kad::KadModeSense(0, 0x25, {gData, 255});
+       },
        "1A002500FF0000000000000000000000", 0, kCtlr, 255, kIn},
-      {"ModeSelect", [] { return kad::KadModeSelect(0, {gData, 20}, &gStatus); },
+      {"ModeSelect",
+       [] {
+         return kad::KadModeSelect(0, {gData, 20}, &gStatus);
+       },
        "15110000140000000000000000000000", 0, kCtlr, 20, kOut},
       {"ReadCapacityVolume",
-       [] { return kad::KadReadCapacity(0, 7, std::span<std::uint8_t, 8>(gData, 8), &gStatus, true); },
+       [] {
+         return kad::KadReadCapacity(0, 7, std::span<std::uint8_t, 8>(gData, 8), &gStatus, true);
+       },
        "25000000000000000000000000000000", 0, 7, 8, kIn},
       {"ReadCapacityDisk",
-       [] { return kad::KadReadCapacity(0, 9, std::span<std::uint8_t, 8>(gData, 8), &gStatus, false); },
+       [] {
+         return kad::KadReadCapacity(0, 9, std::span<std::uint8_t, 8>(gData, 8), &gStatus, false);
+       },
        "25000000000000000000000000000000", 5, 9, 8, kIn},
       {"ReadCapacity16",
-       [] { return kad::KadReadCapacity16(0, 7, std::span<std::uint8_t, 32>(gData, 32), &gStatus, true); },
+       [] {
+         return kad::KadReadCapacity16(0, 7, std::span<std::uint8_t, 32>(gData, 32), &gStatus,
+                                       true);
+       },
        "9E100000000000000000000000200000", 0, 7, 32, kIn},
       {"StartUnit", [] { return kad::KadStartStopDevice(0, 7, true, &gStatus); },
        "1B000000010000000000000000000000", 0, 7, 0, kIn},
       {"StopUnit", [] { return kad::KadStartStopDevice(0, 7, false, &gStatus); },
        "1B000000000000000000000000000000", 0, 7, 0, kIn},
-      {"TestUnitReady", [] { return kad::KadSendTUR(0, 3); },
-       "00000000000000000000000000000000", 0, 3, 0, kIn},
-      {"ReadBufferBios", [] { return kad::KadReadBuffer(0, 0, {gData, 8192}, 2, 0x0E, &gStatus); },
+      {"TestUnitReady", [] { return kad::KadSendTUR(0, 3); }, "00000000000000000000000000000000", 0,
+       3, 0, kIn},
+      {"ReadBufferBios",
+       [] {
+         return kad::KadReadBuffer(0, 0, {gData, 8192}, 2, 0x0E, &gStatus);
+       },
        "3C020E00000000200000000000000000", 0, kCtlr, 8192, kIn},
       {"ReadBufferUefi",
-       [] { return kad::KadReadBuffer(0, 0x10000, {gData, 8192}, 2, 0x01, &gStatus); },
+       [] {
+         return kad::KadReadBuffer(0, 0x10000, {gData, 8192}, 2, 0x01, &gStatus);
+       },
        "3C020101000000200000000000000000", 0, kCtlr, 8192, kIn},
-      {"Read10", [] { return kad::KadReadSectors(0, 7, 0, 512, 512, {gData, 512}, &gStatus); },
+      {"Read10",
+       [] {
+         return kad::KadReadSectors(0, 7, 0, 512, 512, {gData, 512}, &gStatus);
+       },
        "28000000000000000100000000000000", 0, 7, 512, kIn},
       {"Read16PastThirtyTwoBits",
-       [] { return kad::KadReadSectors(0, 7, 0xFFFFFFF0, 32 * 512, 512, {gData, 16384}, &gStatus); },
+       [] {
+         return kad::KadReadSectors(0, 7, 0xFFFFFFF0, 32 * 512, 512, {gData, 16384}, &gStatus);
+       },
        "880000000000FFFFFFF0000000200000", 0, 7, 16384, kIn},
       {"Read16HighLba",
-       [] { return kad::KadReadSectors(0, 7, 0x100000000ull, 512, 512, {gData, 512}, &gStatus); },
+       [] {
+         return kad::KadReadSectors(0, 7, 0x100000000ull, 512, 512, {gData, 512}, &gStatus);
+       },
        "88000000000100000000000000010000", 0, 7, 512, kIn},
       {"ReadZeroBlocks",
-       [] { return kad::KadReadSectors(0, 7, 0, 512, 4096, {gData, 512}, &gStatus); },
+       [] {
+         return kad::KadReadSectors(0, 7, 0, 512, 4096, {gData, 512}, &gStatus);
+       },
        "28000000000000000000000000000000", 0, 7, 512, kIn},
       {"Write10ForceUnitAccess",
-       [] { return kad::KadWriteSectors(0, 7, 5, {gData, 1024}, 1024, 512, &gStatus); },
+       [] {
+         return kad::KadWriteSectors(0, 7, 5, {gData, 1024}, 1024, 512, &gStatus);
+       },
        "2A080000000500000200000000000000", 0, 7, 1024, kOut},
       {"Write16",
-       [] { return kad::KadWriteSectors(0, 7, 0x123456789Aull, {gData, 512}, 512, 512, &gStatus); },
+       [] {
+         return kad::KadWriteSectors(0, 7, 0x123456789Aull, {gData, 512}, 512, 512, &gStatus);
+       },
        "8A08000000123456789A000000010000", 0, 7, 512, kOut},
       {"DeviceStatus",
-       [] { return kad::KadGetDeviceStatus(0, 7, std::span<std::uint8_t, 44>(gData, 44), &gStatus); },
+       [] {
+         return kad::KadGetDeviceStatus(0, 7, std::span<std::uint8_t, 44>(gData, 44), &gStatus);
+       },
        "C20000000000000000000000002C0000", 1, 7, 44, kIn},
       {"CacheEnable", [] { return kad::KadChangeCacheParameters(0, 1); },
        "D2140000000000000000000000000000", 1, kCtlr, 0, kIn},
       {"CacheDisable", [] { return kad::KadChangeCacheParameters(0, 0); },
        "D2141000000000000000000000000000", 1, kCtlr, 0, kIn},
-      {"CacheQuery", [] { std::uint32_t mode; return kad::KadQueryCacheMode(0, &mode); },
+      {"CacheQuery",
+       [] {
+         std::uint32_t mode;
+         return kad::KadQueryCacheMode(0, &mode);
+       },
        "D2150000000000000000000000100000", 1, kCtlr, 16, kIn},
       {"SetAllSupportedDevices", [] { return kad::KadSetAllSupportedDevice(0); },
        "FB800000000000000000000000000000", 1, kCtlr, 0, kOut},
       {"QueryConfigTable",
-       [] { static kad::ConfigTable t; return kad::KadGetConfigTbl(0, &t); },
+       [] {
+         static kad::ConfigTable t;
+         return kad::KadGetConfigTbl(0, &t);
+       },
        "C5000000000000000000000010500000", 1, kCtlr, 4176, kIn},
       {"QueryArrayConfig",
-       [] { static kad::ArrayConfigData d; std::uint8_t id = 0; return kad::kadGetArrayQueryData(&id, &d); },
+       [] {
+         static kad::ArrayConfigData d;
+         std::uint8_t id = 0;
+         return kad::kadGetArrayQueryData(&id, &d);
+       },
        "F0000000000000000000000040040000", 1, kCtlr, 16388, kIn},
       {"StopArrayProtectionSpares",
        [] { return kad::KadPerformUnconfigureArray(0, &config, 1, &gStatus); },
        "F2010000000000000000000000640000", 1, kCtlr, 100, kOut},
       {"QueryCommandStatus",
-       [] { static kad::CommandStatusList l; return kad::KadGetCommandStatusList(0, &l); },
+       [] {
+         static kad::CommandStatusList l;
+         return kad::KadGetCommandStatusList(0, &l);
+       },
        "CB000000000000000000000008040000", 1, kCtlr, 2052, kIn},
       {"QueryResourceSlotInfo",
        [] { return kad::KadGetResourceSlotInfo(0, 0x11223344, 520, &slots); },
@@ -159,8 +215,8 @@ TEST_F(CommandSetTest, RescanFollowsASuccessfulUnconfigureOnly) {
   ASSERT_EQ(backend_.requests().size(), 2u);
   EXPECT_EQ(backend_.requests()[1].size(), 29u);  // the rescan query
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, &data, 2, &status), kad::kStatusInvalidInput);
-  EXPECT_TRUE(Logged(
-      "ERROR : Invalid Action Code received. Cannot perform Unconfigure Array protection"));
+  EXPECT_TRUE(
+      Logged("ERROR : Invalid Action Code received. Cannot perform Unconfigure Array protection"));
   data.bytes[0] = 0x05;  // 16389: more than the buffer holds
   data.bytes[1] = 0x40;
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, &data, 0, &status), kad::kStatusInvalidInput);
@@ -277,8 +333,9 @@ kad::CommandStatusEntry Task(std::uint16_t arrayId, std::uint8_t code, std::uint
 }
 
 TEST_F(CommandSetTest, RebuildCheckTakesTheFirstRunningTaskOfTheArray) {
-  backend_.Serve(kPort0, AnswerWith(0, StatusList({Task(1, 0xF6, 2, 0x50), Task(0, 0xF6, 0, 0x60),
-                                                   Task(0, 0xF6, 2, 0x60), Task(0, 0xF3, 2, 0x70)})));
+  backend_.Serve(kPort0,
+                 AnswerWith(0, StatusList({Task(1, 0xF6, 2, 0x50), Task(0, 0xF6, 0, 0x60),
+                                           Task(0, 0xF6, 2, 0x60), Task(0, 0xF3, 2, 0x70)})));
   OpenController();
   EXPECT_EQ(kad::KadIsPdRebuilding(0, 0x60, 0), 1);
   EXPECT_TRUE(Logged("--- 246 Command Status 42 % Complete"));

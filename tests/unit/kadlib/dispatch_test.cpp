@@ -90,8 +90,7 @@ TEST_F(DispatchTest, ControllerListAndInterfaceVersion) {
   std::uint32_t version = 0;
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetCompatVersion, &version, &version), kad::kStatusSuccess);
   EXPECT_EQ(version, 2u);
-  EXPECT_EQ(KadInvokeMethod(kad::kApiGetCompatVersion, nullptr, nullptr),
-            kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiGetCompatVersion, nullptr, nullptr), kad::kStatusInvalidInput);
 }
 
 TEST_F(DispatchTest, NullInitRecordIsRefused) {

@@ -73,10 +73,8 @@ TEST_F(EventsTest, DetailFollowsTheEventType) {
   kad::KadCreateFabricatedEvent(0, 7, kad::kEventOperationProgress, 1, 0x2A, 99, 2, 9113, nullptr);
   kad::KadCreateFabricatedEventEx(0, 7, kad::kEventVirtualDiskChanged, 1, 0x2A, detail, 2, 9125,
                                   "Virtual disk 7 name changed to x");
-  kad::KadCreateFabricatedEventEx(0, 7, kad::kEventOperationProgress, 1, 0x2B, detail, 2, 9114,
-                                  "");
-  kad::KadCreateFabricatedEvent(0, 7, kad::kEventIncompatibleController, 2, 0x2C, 77, 1, 9079,
-                                "x");
+  kad::KadCreateFabricatedEventEx(0, 7, kad::kEventOperationProgress, 1, 0x2B, detail, 2, 9114, "");
+  kad::KadCreateFabricatedEvent(0, 7, kad::kEventIncompatibleController, 2, 0x2C, 77, 1, 9079, "x");
   ASSERT_TRUE(sink.WaitForRequests(4));
   const auto events = sink.Events();
   ASSERT_EQ(events.size(), 4u);

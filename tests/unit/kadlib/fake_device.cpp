@@ -41,8 +41,7 @@ void FakeDeviceBackend::Serve(const std::string& path, Responder responder) {
 }
 
 bool FakeDeviceBackend::Open(const char* path, platform::DeviceAccess /*access*/,
-                             platform::DeviceShare share,
-                             std::unique_ptr<platform::Device>& device,
+                             platform::DeviceShare share, std::unique_ptr<platform::Device>& device,
                              platform::SysError& error) {
   const std::lock_guard<std::mutex> lock(mutex_);
   const auto found = responders_.find(path);

@@ -21,7 +21,7 @@ class FakeDeviceBackend : public platform::DeviceBackend {
   // Answers one request in place: 0, or the system error the driver reports.
   using Responder = std::function<platform::SysError(std::span<std::uint8_t> packet)>;
 
-  FakeDeviceBackend();   // installs itself as the device backend
+  FakeDeviceBackend();  // installs itself as the device backend
   ~FakeDeviceBackend() override;
 
   void Serve(const std::string& path, Responder responder);

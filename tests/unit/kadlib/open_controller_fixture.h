@@ -15,8 +15,9 @@ class OpenControllerFixture : public EmulatedFixture {
   void TearDown() override;
 
   // Installs `scenario`, lets `edit` change port 0's state, opens the library and the frame.
-  void Open(const std::string& scenario,
-            const std::function<void(emu::State&)>& edit = [](emu::State&) {});
+  void Open(
+      const std::string& scenario,
+      const std::function<void(emu::State&)>& edit = [](emu::State&) {});
 
   std::unique_ptr<kad::ControllerAccess> access_;
 };

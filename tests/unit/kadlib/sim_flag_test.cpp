@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SimFlagCase{"NonZeroIsOn", "SIM_FLAG = 7", 0, 1},
                       SimFlagCase{"OffThenOn", "SIM_FLAG = 0\nSIM_FLAG = 1\n", 0, 1},
                       SimFlagCase{"OnThenOff", "SIM_FLAG = 1\nSIM_FLAG = 0\n", 0, 0},
-                      SimFlagCase{"OtherEntriesOnly", "LOG_LEVEL = 4\n",
-                                  kad::kStatusInvalidInput, 0},
+                      SimFlagCase{"OtherEntriesOnly", "LOG_LEVEL = 4\n", kad::kStatusInvalidInput,
+                                  0},
                       SimFlagCase{"AmongOthers", "LOG_LEVEL = 4\nSIM_FLAG : 1\nPORT = 3\n", 0, 1},
                       SimFlagCase{"Empty", "", kad::kStatusInvalidInput, 0},
                       SimFlagCase{"OverlongWordThrowsTheReadOffTrack",
@@ -62,7 +62,8 @@ TEST_F(LibraryFixture, SimFlagPathMustFitWhole) {
     kad::StatusCode status;
     std::uint8_t flag;
   };
-  for (const Case c : {Case{241, kad::kStatusSuccess, 1}, Case{242, kad::kStatusRequestFailed, 0}}) {
+  for (const Case c :
+       {Case{241, kad::kStatusSuccess, 1}, Case{242, kad::kStatusRequestFailed, 0}}) {
     SCOPED_TRACE(c.confDirLength);
     // The installation directory is home, a separator and a padding name; "conf" and two
     // separators follow.

@@ -93,8 +93,8 @@ TEST_F(TransportTest, AdditionalDataFormCarriesTimeoutAndParameterBlock) {
   block[31] = 0x5A;
   const kad::Cdb cdb{0xFC, 0x80};
   IoaStatus status{};
-  ASSERT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {},
-                                     kad::kNoData, &status, 120, 1, block),
+  ASSERT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {}, kad::kNoData,
+                                     &status, 120, 1, block),
             kad::kStatusSuccess);
   const auto packet = backend_.requests()[0];
   const IoaRequest r = RequestHeader(packet);
@@ -111,8 +111,8 @@ TEST_F(TransportTest, AdditionalDataFormCarriesTimeoutAndParameterBlock) {
   EXPECT_TRUE(Logged("Bytes returned by DevIoCtrl 848"));
 
   std::uint8_t tooLong[256] = {};
-  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {},
-                                     kad::kNoData, &status, 120, 1, tooLong),
+  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {}, kad::kNoData,
+                                     &status, 120, 1, tooLong),
             kad::kStatusInvalidInput);
 }
 
@@ -134,17 +134,16 @@ TEST_P(IoascRuleTest, OnlyFailingSenseKeysArePassedUp) {
 
   // The additional-data form applies the same rule itself.
   std::uint8_t block[32] = {};
-  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 1, cdb, 1, {}, kad::kNoData, &status, 120, 1,
-                                     block),
+  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 1, cdb, 1, {}, kad::kNoData, &status, 120, 1, block),
             c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transport, IoascRuleTest,
-    ::testing::Values(IoascCase{0x00000000, 0}, IoascCase{0x0000000A, 0},
-                      IoascCase{0x01180000, 0}, IoascCase{0x06290000, 0},
-                      IoascCase{0x02040100, 0x02040100}, IoascCase{0x05250000, 0x05250000},
-                      IoascCase{0x0B5A0000, 0x0B5A0000}));
+INSTANTIATE_TEST_SUITE_P(Transport, IoascRuleTest,
+                         ::testing::Values(IoascCase{0x00000000, 0}, IoascCase{0x0000000A, 0},
+                                           IoascCase{0x01180000, 0}, IoascCase{0x06290000, 0},
+                                           IoascCase{0x02040100, 0x02040100},
+                                           IoascCase{0x05250000, 0x05250000},
+                                           IoascCase{0x0B5A0000, 0x0B5A0000}));
 
 TEST_F(TransportTest, BusyTwiceSleepsTwiceAndFails) {
   backend_.Serve(kPort0, RefuseThen(2, platform::kErrorBusy, AnswerWith(0x05240000)));
@@ -161,9 +160,8 @@ TEST_F(TransportTest, BusyTwiceSleepsTwiceAndFails) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "ZTV_WIN_DRIVER_IOCTL: Error in DeviceIoControl : 170"),
             2);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "ERROR : Device Busy , Waiting for 500 mili sec"),
-            2);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "ERROR : Device Busy , Waiting for 500 mili sec"), 2);
 }
 
 TEST_F(TransportTest, RetryAfterOneRefusalSucceedsAndOtherErrorsDoNotSleep) {

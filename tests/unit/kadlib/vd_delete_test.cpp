@@ -11,8 +11,8 @@
 namespace kadlib_test {
 namespace {
 
-using emu::CounterKind;
 using emu::CounterKey;
+using emu::CounterKind;
 
 // The arrays of the scenario: 0 the boot volume with partitions, 1 with a partition, 2 without
 // a partition table.

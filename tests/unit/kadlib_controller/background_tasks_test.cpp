@@ -51,7 +51,8 @@ TEST_F(BackgroundTasksTest, RefusedStopSendsNoEvent) {
   EXPECT_FALSE(State(0).controller.tasks_disabled);
   EXPECT_TRUE(sink.Requests().empty());
   EXPECT_EQ(Call(kad::kApiStopAllContrTasks, 1), kad::kStatusInvalidInput);
-  EXPECT_EQ(KadInvokeMethod(kad::kApiStopAllContrTasks, nullptr, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiStopAllContrTasks, nullptr, nullptr),
+            kad::kStatusInvalidInput);
 }
 
 TEST_F(BackgroundTasksTest, WithoutTheEventServiceTheStopStillSucceeds) {

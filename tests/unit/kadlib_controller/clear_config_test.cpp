@@ -81,7 +81,8 @@ TEST_F(ClearConfigTest, NothingToClear) {
 
 TEST_F(ClearConfigTest, FailedDeleteListsEveryVirtualDiskFromTheTable) {
   Open("boot-and-partitions", WithSpare());
-  AddFault(0, kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF2, emu::kInvalidParameterList, 1));
+  AddFault(0,
+           kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF2, emu::kInvalidParameterList, 1));
   kad::ClearConfigResult result;
   ASSERT_EQ(Clear(&result), kad::kStatusSuccess);
   ExpectResult(result, {2, 1, 0}, {});
@@ -100,7 +101,8 @@ TEST_F(ClearConfigTest, ArrayWithARunningTaskCannotBeDeleted) {
 
 TEST_F(ClearConfigTest, FailedSpareRemovalListsTheSpares) {
   Open("boot-and-partitions", WithSpare());
-  emu::FaultRule second = kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF2, emu::kInvalidRequest, 1);
+  emu::FaultRule second =
+      kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF2, emu::kInvalidRequest, 1);
   second.skip = 1;
   AddFault(0, second);
   kad::ClearConfigResult result;
@@ -125,7 +127,8 @@ TEST_F(ClearConfigTest, FailedReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skip);
     Open("boot-and-partitions", WithSpare());
-    emu::FaultRule read = kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF0, emu::kInvalidRequest, 1);
+    emu::FaultRule read =
+        kadlib_test::StatusFault(emu::FaultRequest::kIoa, 0xF0, emu::kInvalidRequest, 1);
     read.skip = c.skip;
     AddFault(0, read);
     kad::ClearConfigResult result;
@@ -142,7 +145,8 @@ TEST_F(ClearConfigTest, Refusals) {
   kad::ClearConfigResult result;
   EXPECT_EQ(KadInvokeMethod(kad::kApiClearContrConfig, &other, &result), kad::kStatusInvalidInput);
   kad::CtlrIdRequest request{0};
-  EXPECT_EQ(KadInvokeMethod(kad::kApiClearContrConfig, &request, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiClearContrConfig, &request, nullptr),
+            kad::kStatusInvalidInput);
   EXPECT_EQ(Requests(), 0u);
 }
 

@@ -202,7 +202,8 @@ TEST_F(ContrPropsTest, FailingStepsOnlyLog) {
   emu::FaultRule recovered = OnPage(CommandFault(FaultRequest::kScsi, 0x3C, -1, 0x01180000), 0x0E);
   recovered.kind = emu::FaultKind::kStatusWithData;
   const FailingStep steps[] = {
-      {"standard inquiry", OnPage(CommandFault(FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest), 0),
+      {"standard inquiry",
+       OnPage(CommandFault(FaultRequest::kScsi, 0x12, -1, emu::kInvalidRequest), 0),
        "Inquiry failure returned 86245376",
        [](const kad::ContrProps& p) { return p.serialNumber[0] == 0 && p.vendorId[0] == 0; }},
       {"BIOS image read, recovered status", recovered, "read Buffer in Get BIOS version failed",
@@ -219,12 +220,19 @@ TEST_F(ContrPropsTest, FailingStepsOnlyLog) {
        [](const kad::ContrProps& p) { return p.enclosureCount == 0 && p.pdCount == 0; }},
       {"mode sense", CommandFault(FaultRequest::kScsi, 0x1A, -1, emu::kInvalidRequest),
        "--- Mode Sense failed",
-       [](const kad::ContrProps& p) { return p.rebuildMode == 0 && p.spinUpDelay == 0 && p.optionRom == 0; }},
-      {"adapter id", DriverFault(kad::kQueryAdapterId, 31), "ZTV_WIN_DRIVER_IOCTL: Error in DeviceIoControl : 31",
-       [](const kad::ContrProps& p) { return p.adapterId == 0 && p.adapterIdLow == 0 && p.pciVendorId != 0; }},
+       [](const kad::ContrProps& p) {
+         return p.rebuildMode == 0 && p.spinUpDelay == 0 && p.optionRom == 0;
+       }},
+      {"adapter id", DriverFault(kad::kQueryAdapterId, 31),
+       "ZTV_WIN_DRIVER_IOCTL: Error in DeviceIoControl : 31",
+       [](const kad::ContrProps& p) {
+         return p.adapterId == 0 && p.adapterIdLow == 0 && p.pciVendorId != 0;
+       }},
       {"time stamp", CommandFault(FaultRequest::kScsi, 0xA3, 0x0F, emu::kInvalidRequest),
        " Controller Time Stamp query Failed",
-       [](const kad::ContrProps& p) { return p.controllerTime[5] == 0 && p.devicePath[0] == '\\'; }},
+       [](const kad::ContrProps& p) {
+         return p.controllerTime[5] == 0 && p.devicePath[0] == '\\';
+       }},
   };
   for (const FailingStep& step : steps) {
     SCOPED_TRACE(step.name);

@@ -130,7 +130,8 @@ TEST_F(DeviceQueriesTest, FlagsOfDisksAndVirtualDisks) {
     std::uint8_t flags;
   };
   const Case cases[] = {
-      {"free disk", "default", nullptr, kPd, 0, kad::kPdFlagArrayCandidate | kad::kPdFlagSpareCandidate},
+      {"free disk", "default", nullptr, kPd, 0,
+       kad::kPdFlagArrayCandidate | kad::kPdFlagSpareCandidate},
       {"hot spare", "default", [](emu::State& s) { s.disks[1].hot_spare = true; }, kPd, 1,
        kad::kPdFlagSpareRemovable},
       {"disk that may be rebuilt", "raid5-degraded", nullptr, kPd, 3,
@@ -171,7 +172,8 @@ TEST_F(DeviceQueriesTest, FlagsRefused) {
   EXPECT_TRUE(Logged("ERROR : Failed to get QAC for resource flags."));
   EXPECT_EQ(flags, 0);
   kad::DeviceIdRequest request{0, {}, 3, kPd};
-  EXPECT_EQ(KadInvokeMethod(kad::kApiGetResourceFlags, &request, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiGetResourceFlags, &request, nullptr),
+            kad::kStatusInvalidInput);
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetResourceFlags, nullptr, &flags), kad::kStatusInvalidInput);
 }
 

@@ -56,7 +56,8 @@ emu::FaultRule DriverFault(std::uint8_t opcode, std::uint32_t error) {
   return rule;
 }
 
-std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink, std::size_t count) {
+std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink,
+                                               std::size_t count) {
   EXPECT_TRUE(sink.WaitForRequests(count));
   std::vector<kad::AenEventRecord> events = sink.Events();
   EXPECT_EQ(events.size(), count);

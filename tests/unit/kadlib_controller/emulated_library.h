@@ -62,7 +62,8 @@ std::ptrdiff_t FirstDifference(const T& a, const T& b) {
 }
 
 // The fabricated events the sink has once `count` requests arrived (none more).
-std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink, std::size_t count);
+std::vector<kad::AenEventRecord> WaitForEvents(const dravo_test::EventSink& sink,
+                                               std::size_t count);
 
 // The fields every event of these operations shares: controller 0, event type 8 (setting
 // changed), device id 0xFFFFFFFF, severity 2; and its device type, code and text.

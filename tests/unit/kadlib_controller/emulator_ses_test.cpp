@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::uint32_t kEnclosure = 0x00FF0000;
 
-Bytes Receive(State& state, std::uint8_t page, std::uint16_t length = 1032, std::uint8_t byte1 = 0x01) {
+Bytes Receive(State& state, std::uint8_t page, std::uint16_t length = 1032,
+              std::uint8_t byte1 = 0x01) {
   Bytes packet = IoaPacket(kTypeScsi, kEnclosure,
                            MakeCdb({0x1C, byte1, page, static_cast<std::uint8_t>(length >> 8),
                                     static_cast<std::uint8_t>(length)}),
@@ -48,8 +49,8 @@ TEST(EmulatorSesTest, SupportedAndConfigurationPages) {
   EXPECT_EQ(config[8 + 2], 7) << "type headers: six element types and the device slots";
   const std::size_t headers = 8 + 4 + config[8 + 3];
   EXPECT_EQ(TextAt(config, 8 + 12, 8), "ZENTROVY");
-  const Bytes expected = {0x02, 2, 0, 0, 0x03, 3, 0, 0, 0x04, 2, 0, 0, 0x18, 1, 0, 0,
-                          0x08, 1, 0, 0, 0x12, 2, 0, 0, 0x01, 8, 0, 0};
+  const Bytes expected = {0x02, 2, 0,    0, 0x03, 3, 0,    0, 0x04, 2, 0,    0, 0x18, 1,
+                          0,    0, 0x08, 1, 0,    0, 0x12, 2, 0,    0, 0x01, 8, 0,    0};
   EXPECT_EQ(Bytes(config.begin() + static_cast<std::ptrdiff_t>(headers),
                   config.begin() + static_cast<std::ptrdiff_t>(headers + expected.size())),
             expected);
@@ -80,7 +81,8 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
   at += 2 + additional[at + 1];
   for (std::uint8_t slot = 0; slot < 8; ++slot) {
     EXPECT_EQ(additional[at] & 0x7F, 0x16) << int{slot};
-    EXPECT_EQ(additional[at] & 0x80, slot < 6 ? 0 : 0x80) << "an empty slot's descriptor is invalid";
+    EXPECT_EQ(additional[at] & 0x80, slot < 6 ? 0 : 0x80)
+        << "an empty slot's descriptor is invalid";
     EXPECT_EQ(additional[at + 3], 11 + slot) << "element index after the other elements";
     EXPECT_EQ(additional[at + 5], 0) << "descriptor type 0";
     EXPECT_EQ(additional[at + 7], slot);
@@ -99,7 +101,7 @@ TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
   state.enclosure.identify = {2};
   Bytes control = StatusPage(state);
   const std::size_t slots = 8 + 4 * (6 + 11) + 4;
-  control[slots + 4 * 5] |= 0x80;      // slot 5 selected, RQST IDENT
+  control[slots + 4 * 5] |= 0x80;  // slot 5 selected, RQST IDENT
   control[slots + 4 * 5 + 2] |= 0x02;
   control[slots + 4 * 6 + 2] |= 0x02;  // slot 6 asks too, but is not selected
   control[slots + 4 * 2] |= 0x80;      // slot 2 selected without RQST IDENT: off

@@ -27,7 +27,8 @@ kad::StatusCode Locate(std::uint32_t deviceType, std::uint32_t deviceId, std::ui
 
 std::uint32_t QueryPd(std::uint32_t slot) {
   std::uint32_t state = 0xEE;
-  EXPECT_EQ(Locate(kad::kDeviceTypePhysicalDisk, slot, kad::kLocateQuery, &state), kad::kStatusSuccess);
+  EXPECT_EQ(Locate(kad::kDeviceTypePhysicalDisk, slot, kad::kLocateQuery, &state),
+            kad::kStatusSuccess);
   return state;
 }
 
@@ -122,11 +123,14 @@ TEST_F(EnclosureTest, LocateRequestsThatFail) {
     emu::FaultRule fault;
     const char* logged;
   };
-  emu::FaultRule additional = CommandFault(emu::FaultRequest::kScsi, 0x1C, -1, emu::kInvalidRequest);
+  emu::FaultRule additional =
+      CommandFault(emu::FaultRequest::kScsi, 0x1C, -1, emu::kInvalidRequest);
   additional.page = 0x0A;
   const Case cases[] = {
-      {"additional element status", additional, "ERROR :  Failed to query Additional Status Desc Page"},
-      {"enclosure control", CommandFault(emu::FaultRequest::kScsi, 0x1D, -1, emu::kInvalidParameterList),
+      {"additional element status", additional,
+       "ERROR :  Failed to query Additional Status Desc Page"},
+      {"enclosure control",
+       CommandFault(emu::FaultRequest::kScsi, 0x1D, -1, emu::kInvalidParameterList),
        "ERROR : Send Diagnostic failed for locate on Pd <>-<>"},
   };
   for (const Case& c : cases) {
@@ -169,7 +173,8 @@ TEST_F(EnclosureTest, NoEnclosure) {
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetEnclrProps, &one, &props), kad::kStatusNotFound);
   EXPECT_TRUE(Logged("ERROR : Enclosure : 0 Could Not be located"));
   std::uint32_t state;
-  EXPECT_EQ(Locate(kad::kDeviceTypePhysicalDisk, 2, kad::kLocateQuery, &state), kad::kStatusNotFound);
+  EXPECT_EQ(Locate(kad::kDeviceTypePhysicalDisk, 2, kad::kLocateQuery, &state),
+            kad::kStatusNotFound);
 }
 
 template <std::size_t N>
@@ -199,7 +204,7 @@ kad::EnclProps ExpectedDefaultProps() {
 
 void FailedDiskAndFan(emu::State& s) {
   s.disks[2].state = emu::DiskState::kFailed;
-  s.enclosure.elements[1].statuses[1] = 3;  // a noncritical fan
+  s.enclosure.elements[1].statuses[1] = 3;      // a noncritical fan
   s.enclosure.elements.push_back({0x07, {1}});  // a type the record does not collect
 }
 
@@ -245,10 +250,18 @@ TEST_F(EnclosureTest, PageFailuresLeaveTheIdentityOnly) {
     const char* logged;
   };
   const Case cases[] = {
-      {"supported pages", {0x00, 0x01, 0x02, 0x0A}, 0x00, "ERROR :  Failed to query Supported Pages"},
-      {"configuration", {0x00, 0x01, 0x02, 0x0A}, 0x01, "ERROR :  Failed to query Cofiguration Page"},
+      {"supported pages",
+       {0x00, 0x01, 0x02, 0x0A},
+       0x00,
+       "ERROR :  Failed to query Supported Pages"},
+      {"configuration",
+       {0x00, 0x01, 0x02, 0x0A},
+       0x01,
+       "ERROR :  Failed to query Cofiguration Page"},
       {"status", {0x00, 0x01, 0x02, 0x0A}, 0x02, "ERROR :  Failed to query Status Page"},
-      {"no status page", {0x00, 0x01, 0x0A}, -1,
+      {"no status page",
+       {0x00, 0x01, 0x0A},
+       -1,
        "ERROR :  Essential Pages not supported , unable to get all properties"},
   };
   for (const Case& c : cases) {
@@ -272,19 +285,23 @@ TEST_F(EnclosureTest, PageFailuresLeaveTheIdentityOnly) {
 TEST_F(EnclosureTest, EnclosureFirmwareIsNotSupported) {
   Open("default");
   kad::EnclFwRequest request{};
-  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr), kad::kStatusInvalidInput)
+  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr),
+            kad::kStatusInvalidInput)
       << "an empty name";
   std::memset(request.fileName, 'a', sizeof(request.fileName));
-  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr), kad::kStatusInvalidInput)
+  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr),
+            kad::kStatusInvalidInput)
       << "256 characters";
   EXPECT_EQ(Count(0, emu::CounterKey(emu::CounterKind::kOpen)), 0u);
   request.fileName[255] = '\0';
-  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr), kad::kStatusNotSupported)
+  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr),
+            kad::kStatusNotSupported)
       << "255 characters";
   EXPECT_EQ(Count(0, emu::CounterKey(emu::CounterKind::kOpen)), 1u);
   EXPECT_EQ(Requests(), 0u);
   request.ctlrId = 1;
-  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiUpdateEnclrFirmware, &request, nullptr),
+            kad::kStatusInvalidInput);
 }
 
 // The page walks on pages the emulator does not make: secondary enclosures, types without
@@ -319,13 +336,13 @@ TEST(SesWalkTest, SlotSearchTakesOnlyAValidSasSlotDescriptor) {
   std::vector<std::uint8_t> page(8, 0);
   page[0] = 0x0A;
   const std::vector<std::vector<std::uint8_t>> descriptors = {
-      {0x10, 6, 0, 1, 0, 0x00, 0, 3},         // another protocol
-      {0x96, 6, 0, 2, 0, 0x00, 0, 3},         // invalid
-      {0x06, 6, 0, 3, 0, 0x00, 0, 3},         // no element index
+      {0x10, 6, 0, 1, 0, 0x00, 0, 3},                           // another protocol
+      {0x96, 6, 0, 2, 0, 0x00, 0, 3},                           // invalid
+      {0x06, 6, 0, 3, 0, 0x00, 0, 3},                           // no element index
       {0x16, 14, 0, 4, 0, 0x40, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0},  // an expander
-      {0x16, 6, 0, 5, 0, 0x00, 0, 2},         // another slot
-      {0x16, 6, 0, 9, 0, 0x00, 0, 3},         // slot 3
-      {0x16, 6, 0, 12, 0, 0x00, 0, 6},        // slot 6, past the page length
+      {0x16, 6, 0, 5, 0, 0x00, 0, 2},                           // another slot
+      {0x16, 6, 0, 9, 0, 0x00, 0, 3},                           // slot 3
+      {0x16, 6, 0, 12, 0, 0x00, 0, 6},                          // slot 6, past the page length
   };
   std::size_t length = 4;
   for (const auto& d : descriptors) {
@@ -340,7 +357,8 @@ TEST(SesWalkTest, SlotSearchTakesOnlyAValidSasSlotDescriptor) {
   EXPECT_TRUE(kad::SesSlotElementIndex(page, 2, &index));
   EXPECT_EQ(index, 5);
   EXPECT_FALSE(kad::SesSlotElementIndex(page, 6, &index));
-  EXPECT_FALSE(kad::SesSlotElementIndex(std::vector<std::uint8_t>(page.begin(), page.begin() + 20), 3, &index))
+  EXPECT_FALSE(kad::SesSlotElementIndex(std::vector<std::uint8_t>(page.begin(), page.begin() + 20),
+                                        3, &index))
       << "the page cut off in the buffer";
 }
 

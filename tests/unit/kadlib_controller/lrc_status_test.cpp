@@ -30,7 +30,8 @@ kad::StatusCode GetAllLrc(kad::AllLrcStatus* all) {
 }
 
 emu::Task MakeTask(std::uint8_t command, std::uint16_t arrayId, std::uint32_t handle,
-                   emu::TaskStatus status = emu::TaskStatus::kInProgress, std::uint32_t elapsed = 0) {
+                   emu::TaskStatus status = emu::TaskStatus::kInProgress,
+                   std::uint32_t elapsed = 0) {
   emu::Task task;
   task.command = command;
   task.array_id = arrayId;
@@ -205,7 +206,8 @@ TEST_F(LrcStatusTest, ControllerListsFailedTasksAndDropsUnresolvedOnes) {
 TEST_F(LrcStatusTest, ControllerKeepsAtMost32Tasks) {
   Open("default", [](emu::State& s) {
     for (std::uint32_t i = 0; i < 40; ++i) {
-      s.tasks.push_back(MakeTask(0x04, 0xFFFF, kDiskHandle + i % 6, emu::TaskStatus::kInProgress, i));
+      s.tasks.push_back(
+          MakeTask(0x04, 0xFFFF, kDiskHandle + i % 6, emu::TaskStatus::kInProgress, i));
     }
   });
   kad::AllLrcStatus all;

@@ -42,7 +42,8 @@ struct SettingEvent {
   std::string text;
 };
 
-void ExpectSettingEvents(const dravo_test::EventSink& sink, const std::vector<SettingEvent>& expected) {
+void ExpectSettingEvents(const dravo_test::EventSink& sink,
+                         const std::vector<SettingEvent>& expected) {
   const std::vector<kad::AenEventRecord> events = WaitForEvents(sink, expected.size());
   ASSERT_EQ(events.size(), expected.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -92,9 +93,12 @@ TEST_F(SetContrPropsTest, FailedFactoryResetSendsNoEvent) {
     std::uint64_t cacheChanges;
   };
   const Case cases[] = {
-      {"sense refused", CommandFault(emu::FaultRequest::kScsi, 0x5A, -1, emu::kInvalidRequest), 0, 0},
-      {"select refused", CommandFault(emu::FaultRequest::kScsi, 0x55, -1, emu::kInvalidParameterList), 1, 0},
-      {"cache refused", CommandFault(emu::FaultRequest::kIoa, 0xD2, 0x14, emu::kInvalidRequest), 1, 1},
+      {"sense refused", CommandFault(emu::FaultRequest::kScsi, 0x5A, -1, emu::kInvalidRequest), 0,
+       0},
+      {"select refused",
+       CommandFault(emu::FaultRequest::kScsi, 0x55, -1, emu::kInvalidParameterList), 1, 0},
+      {"cache refused", CommandFault(emu::FaultRequest::kIoa, 0xD2, 0x14, emu::kInvalidRequest), 1,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,8 +155,8 @@ TEST_F(SetContrPropsTest, CacheModeIsReportedOnlyWhenItChanges) {
   input.cacheMode = 1;
   ASSERT_EQ(Set(input, &changed), kad::kStatusSuccess);
   EXPECT_TRUE(State(0).controller.cache_enabled);
-  ExpectSettingEvents(sink, {{10, 0, 9124, "cache mode is disabled "},
-                             {10, 1, 9124, "cache mode is enabled "}});
+  ExpectSettingEvents(
+      sink, {{10, 0, 9124, "cache mode is disabled "}, {10, 1, 9124, "cache mode is enabled "}});
 
   AddFault(0, CommandFault(emu::FaultRequest::kIoa, 0xD2, 0x14, emu::kInvalidRequest));
   input.cacheMode = 0;
@@ -186,61 +190,180 @@ TEST_F(SetContrPropsTest, SettingsOfModePage25) {
   using kad::SetContrPropsInput;
   const emu::Bytes none(16, 0);
   const PageCase cases[] = {
-      {"rebuild manual", [](SetContrPropsInput& in) { in.setMask = kad::kSetRebuildMode; in.rebuildMode = 0; },
-       nullptr, kad::kStatusSuccess, kad::kSetRebuildMode, 1,
+      {"rebuild manual",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetRebuildMode;
+         in.rebuildMode = 0;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetRebuildMode,
+       1,
        [](const emu::State& s) { return s.controller.settings.rebuild_mode == 1; },
        {{0, 0, 9120, "Rebuild Mode Changed to Manual "}}},
-      {"rebuild auto while auto", [](SetContrPropsInput& in) { in.setMask = kad::kSetRebuildMode; in.rebuildMode = 1; },
-       nullptr, kad::kStatusSuccess, kad::kSetRebuildMode, 1,
-       [](const emu::State& s) { return s.controller.settings.rebuild_mode == 0; }, {}},
-      {"rebuild mode 2", [](SetContrPropsInput& in) { in.setMask = kad::kSetRebuildMode; in.rebuildMode = 2; },
-       nullptr, kad::kStatusSuccess, 0, 0,
-       [](const emu::State& s) { return s.controller.settings.rebuild_mode == 0; }, {}},
-      {"option ROM disabled", [](SetContrPropsInput& in) { in.setMask = kad::kSetOptionRom; in.optionRom = 0; },
-       nullptr, kad::kStatusSuccess, kad::kSetOptionRom, 1,
+      {"rebuild auto while auto",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetRebuildMode;
+         in.rebuildMode = 1;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetRebuildMode,
+       1,
+       [](const emu::State& s) { return s.controller.settings.rebuild_mode == 0; },
+       {}},
+      {"rebuild mode 2",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetRebuildMode;
+         in.rebuildMode = 2;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       0,
+       0,
+       [](const emu::State& s) { return s.controller.settings.rebuild_mode == 0; },
+       {}},
+      {"option ROM disabled",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetOptionRom;
+         in.optionRom = 0;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetOptionRom,
+       1,
        [](const emu::State& s) { return s.controller.settings.rom_flags == 0x80; },
        {{8, 0, 9122, "Option ROM is disabled"}}},
-      {"option ROM enabled while enabled", [](SetContrPropsInput& in) { in.setMask = kad::kSetOptionRom; in.optionRom = 1; },
-       nullptr, kad::kStatusSuccess, kad::kSetOptionRom, 1,
-       [](const emu::State& s) { return s.controller.settings.rom_flags == 0; }, {}},
-      {"option ROM: any non-zero value enables", [](SetContrPropsInput& in) { in.setMask = kad::kSetOptionRom; in.optionRom = 7; },
-       [](emu::State& s) { s.controller.settings.rom_flags = 0xC0; }, kad::kStatusSuccess, kad::kSetOptionRom, 1,
+      {"option ROM enabled while enabled",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetOptionRom;
+         in.optionRom = 1;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetOptionRom,
+       1,
+       [](const emu::State& s) { return s.controller.settings.rom_flags == 0; },
+       {}},
+      {"option ROM: any non-zero value enables",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetOptionRom;
+         in.optionRom = 7;
+       },
+       [](emu::State& s) { s.controller.settings.rom_flags = 0xC0; },
+       kad::kStatusSuccess,
+       kad::kSetOptionRom,
+       1,
        [](const emu::State& s) { return s.controller.settings.rom_flags == 0x40; },
        {{8, 1, 9122, "Option ROM is enabled"}}},
-      {"user input enabled", [](SetContrPropsInput& in) { in.setMask = kad::kSetOptionRomUserInput; in.optionRomUserInput = 1; },
-       nullptr, kad::kStatusSuccess, kad::kSetOptionRomUserInput, 1,
+      {"user input enabled",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetOptionRomUserInput;
+         in.optionRomUserInput = 1;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetOptionRomUserInput,
+       1,
        [](const emu::State& s) { return s.controller.settings.rom_flags == 0x40; },
        {{9, 1, 9123, "User Input from Option ROM is enabled "}}},
-      {"user input: 2 disables", [](SetContrPropsInput& in) { in.setMask = kad::kSetOptionRomUserInput; in.optionRomUserInput = 2; },
-       [](emu::State& s) { s.controller.settings.rom_flags = 0xC0; }, kad::kStatusSuccess, kad::kSetOptionRomUserInput, 1,
+      {"user input: 2 disables",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetOptionRomUserInput;
+         in.optionRomUserInput = 2;
+       },
+       [](emu::State& s) { s.controller.settings.rom_flags = 0xC0; },
+       kad::kStatusSuccess,
+       kad::kSetOptionRomUserInput,
+       1,
        [](const emu::State& s) { return s.controller.settings.rom_flags == 0x80; },
        {{9, 0, 9123, "User Input from Option ROM is disabled "}}},
-      {"spin-up delay, reported even unchanged", [](SetContrPropsInput& in) { in.setMask = kad::kSetSpinUpDelay; in.spinUpDelay = 6; },
-       nullptr, kad::kStatusSuccess, kad::kSetSpinUpDelay, 1,
+      {"spin-up delay, reported even unchanged",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetSpinUpDelay;
+         in.spinUpDelay = 6;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetSpinUpDelay,
+       1,
        [](const emu::State& s) { return s.controller.settings.spinup_delay == 6; },
        {{1, 6, 0, "Spin Up Delay Changed to 6 for Controller 0"}}},
-      {"spin-up disk count", [](SetContrPropsInput& in) { in.setMask = kad::kSetSpinUpDriveCount; in.spinUpDriveCount = 3; },
-       nullptr, kad::kStatusSuccess, kad::kSetSpinUpDriveCount, 1,
+      {"spin-up disk count",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetSpinUpDriveCount;
+         in.spinUpDriveCount = 3;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetSpinUpDriveCount,
+       1,
        [](const emu::State& s) { return s.controller.settings.spinup_count == 3; },
        {{2, 3, 0, "Spin Disk Count Changed to 3 for Controller 0"}}},
-      {"boot volume 1", [](SetContrPropsInput& in) { in.setMask = kad::kSetBootVdId; in.bootVdId = 1; },
-       nullptr, kad::kStatusSuccess, kad::kSetBootVdId, 1,
-       [](const emu::State& s) { return s.controller.settings.boot_volume == ArrayWithId(s, 1).volume_id; },
+      {"boot volume 1",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetBootVdId;
+         in.bootVdId = 1;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetBootVdId,
+       1,
+       [](const emu::State& s) {
+         return s.controller.settings.boot_volume == ArrayWithId(s, 1).volume_id;
+       },
        {{5, 1, 9121, "Boot Virtual disk id is changed to 1"}}},
-      {"boot volume none", [](SetContrPropsInput& in) { in.setMask = kad::kSetBootVdId; in.bootVdId = 255; },
-       nullptr, kad::kStatusSuccess, kad::kSetBootVdId, 1,
+      {"boot volume none",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetBootVdId;
+         in.bootVdId = 255;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetBootVdId,
+       1,
        [none](const emu::State& s) { return s.controller.settings.boot_volume == none; },
        {{5, 255, 9121, "Boot Virtual disk id is changed to None"}}},
-      {"boot volume 0 while 0", [](SetContrPropsInput& in) { in.setMask = kad::kSetBootVdId; in.bootVdId = 0; },
-       nullptr, kad::kStatusSuccess, kad::kSetBootVdId, 1,
-       [](const emu::State& s) { return s.controller.settings.boot_volume == ArrayWithId(s, 0).volume_id; }, {}},
-      {"boot volume partially configured", [](SetContrPropsInput& in) { in.setMask = kad::kSetBootVdId; in.bootVdId = 2; },
-       [](emu::State& s) { s.arrays[2].order_id = 0x82; }, kad::kStatusSuccess, kad::kSetBootVdId, 1,
-       [](const emu::State& s) { return s.controller.settings.boot_volume == ArrayWithId(s, 2).volume_id; },
+      {"boot volume 0 while 0",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetBootVdId;
+         in.bootVdId = 0;
+       },
+       nullptr,
+       kad::kStatusSuccess,
+       kad::kSetBootVdId,
+       1,
+       [](const emu::State& s) {
+         return s.controller.settings.boot_volume == ArrayWithId(s, 0).volume_id;
+       },
+       {}},
+      {"boot volume partially configured",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetBootVdId;
+         in.bootVdId = 2;
+       },
+       [](emu::State& s) { s.arrays[2].order_id = 0x82; },
+       kad::kStatusSuccess,
+       kad::kSetBootVdId,
+       1,
+       [](const emu::State& s) {
+         return s.controller.settings.boot_volume == ArrayWithId(s, 2).volume_id;
+       },
        {{5, 2, 9121, "Boot Virtual disk id is changed to 2"}}},
-      {"boot volume that does not exist", [](SetContrPropsInput& in) { in.setMask = kad::kSetBootVdId | kad::kSetSpinUpDelay; in.bootVdId = 6; in.spinUpDelay = 1; },
-       nullptr, kad::kStatusNotFound, 0, 0,
-       [](const emu::State& s) { return s.controller.settings.boot_volume == ArrayWithId(s, 0).volume_id && s.controller.settings.spinup_delay == 6; },
+      {"boot volume that does not exist",
+       [](SetContrPropsInput& in) {
+         in.setMask = kad::kSetBootVdId | kad::kSetSpinUpDelay;
+         in.bootVdId = 6;
+         in.spinUpDelay = 1;
+       },
+       nullptr,
+       kad::kStatusNotFound,
+       0,
+       0,
+       [](const emu::State& s) {
+         return s.controller.settings.boot_volume == ArrayWithId(s, 0).volume_id &&
+                s.controller.settings.spinup_delay == 6;
+       },
        {}},
   };
   for (const PageCase& c : cases) {

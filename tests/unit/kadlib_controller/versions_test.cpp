@@ -46,7 +46,8 @@ TEST_F(VersionsTest, DriverVersionRefusals) {
   kad::CtlrIdRequest other{1};
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, &other, &record), kad::kStatusInvalidInput);
   kad::CtlrIdRequest request{0};
-  EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, &request, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, &request, nullptr),
+            kad::kStatusInvalidInput);
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, nullptr, &record), kad::kStatusInvalidInput);
   EXPECT_EQ(Requests(), 0u);
 

@@ -17,8 +17,9 @@ namespace kadlib_create_test {
 class CreateFixture : public kadlib_test::EmulatedFixture {
  protected:
   // Installs `scenario`, lets `edit` change port 0's state and opens the library on it.
-  void Start(const std::string& scenario,
-             const std::function<void(emu::State&)>& edit = [](emu::State&) {});
+  void Start(
+      const std::string& scenario,
+      const std::function<void(emu::State&)>& edit = [](emu::State&) {});
 
   // Writes `bytes` to the file `name` of the test's directory; returns its path.
   std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;

@@ -82,7 +82,8 @@ class VdCreateTest : public CreateFixture {
     platform::SetSleepHookForTesting(AdvanceEmulatorClock);
   }
 
-  static std::vector<std::uint32_t> WaitsOf(std::uint32_t ms, const std::vector<std::uint32_t>& all) {
+  static std::vector<std::uint32_t> WaitsOf(std::uint32_t ms,
+                                            const std::vector<std::uint32_t>& all) {
     std::vector<std::uint32_t> waits;
     for (std::uint32_t w : all) {
       if (w == ms) waits.push_back(w);
@@ -109,7 +110,8 @@ TEST_F(VdCreateTest, Raid1IsCreatedStartedAndZeroedAtBothEnds) {
   EXPECT_EQ(array.stripe_kb, 128);
   EXPECT_EQ(array.order_id, 0);
   EXPECT_EQ(array.name, "NewDisk");
-  EXPECT_EQ(array.members, (std::vector<std::uint32_t>{DiskInSlot(0).handle, DiskInSlot(1).handle}));
+  EXPECT_EQ(array.members,
+            (std::vector<std::uint32_t>{DiskInSlot(0).handle, DiskInSlot(1).handle}));
   EXPECT_TRUE(array.started);
   // With 512-byte blocks: 78 chunks of 208 blocks and one of 160 at each end.
   const std::uint64_t last = emu::VolumeBlocks(array) - 1;
@@ -163,9 +165,7 @@ TEST_F(VdCreateTest, NextDiskTakesTheSmallestFreeIdAndMayBePartiallyConfigured) 
 }
 
 TEST_F(VdCreateTest, VolumeBeyond32BitAddressesIsZeroedWithWrite16AtItsEnd) {
-  Start("default", [](emu::State& s) {
-    s.disks[0].blocks = s.disks[1].blocks = 7814037168;
-  });
+  Start("default", [](emu::State& s) { s.disks[0].blocks = s.disks[1].blocks = 7814037168; });
   std::uint8_t vdId = 0;
   ASSERT_EQ(Create(Request(1, {0, 1}), &vdId), kad::kStatusSuccess);
   const emu::State state = State(0);
@@ -229,55 +229,76 @@ TEST_P(VdCreateRefusalTest, IsRefusedBeforeAnythingIsSent) {
 
 const auto kNoEdit = [](emu::State&) {};
 
-INSTANTIATE_TEST_SUITE_P(
-    InOrder, VdCreateRefusalTest,
-    ::testing::Values(
-        Refusal{"NineDisks", WithPdCount(Request(5, {0, 1, 2}), 9), kNoEdit,
-                kad::kStatusInvalidInput, nullptr},
-        Refusal{"NameOf17", Request(1, {0, 1}, 0, "Seventeen-chars-x"), kNoEdit,
-                kad::kStatusInvalidInput,
-                "ERROR : Improper VD name, Length <17> exceeds max limit <16>"},
-        Refusal{"NameBeforeDiskCount", Request(1, {0, 1, 2}, 0, "Seventeen-chars-x"), kNoEdit,
-                kad::kStatusInvalidInput,
-                "ERROR : Improper VD name, Length <17> exceeds max limit <16>"},
-        Refusal{"Raid1WithThreeDisks", Request(1, {0, 1, 2}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR : Invalid Pd Count for RAID 1 Creation."},
-        Refusal{"Raid6", Request(6, {0, 1, 2, 3}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR : Invalid Raid Level"},
-        Refusal{"EightVirtualDisksPresent", Request(1, {6, 9}),
-                [](emu::State& s) { s = WithEightVirtualDisks(s); }, kad::kStatusRequestFailed,
-                "ERROR: Max Vd Limit reached"},
-        Refusal{"DiskWithoutHandle", Request(1, {0, 7}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR : Failed to get the resource handle for <0>-<7> "},
-        Refusal{"Raid5WithTwoDisks", Request(5, {0, 1}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR : Number of Pd provided is not appropriate for the RAID Level"},
-        Refusal{"DiskOfAnInactiveArray", Request(1, {0, 1}),
-                [](emu::State& s) {
-                  emu::Array foreign;
-                  foreign.id = 70;
-                  foreign.members = {0x00010001, 0x00010002};
-                  s.arrays.push_back(foreign);
-                },
-                kad::kStatusPdInInactiveVd, nullptr},
-        Refusal{"FailedDisk", Request(1, {0, 1}),
-                [](emu::State& s) { s.disks[0].state = emu::DiskState::kFailed; },
-                kad::kStatusInvalidInput, "ERROR : Pd is not Active "},
-        Refusal{"HotSpare", Request(1, {0, 1}), [](emu::State& s) { s.disks[1].hot_spare = true; },
-                kad::kStatusInvalidInput, "ERROR :  Pd is already configured"},
-        Refusal{"SsdWithHdd", Request(1, {0, 4}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR :  PD types mismatch ."},
-        Refusal{"DiskListedTwice", Request(1, {0, 0}), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR : Failed to match all Pds"},
-        Refusal{"InitModeTwo", Request(1, {0, 1}, 2), kNoEdit, kad::kStatusInvalidInput,
-                "Invalid init mode Supplied"},
-        Refusal{"Raid5NotOffered", Request(5, {0, 1, 2}),
-                [](emu::State& s) { s.controller.raid_levels = {{0xA0, 2, 2}}; },
-                kad::kStatusInvalidInput, "ERROR :  Raid Level Not Supported ."},
-        Refusal{"StripeSize48", Request(1, {0, 1}, 0, "x", 48), kNoEdit, kad::kStatusInvalidInput,
-                "ERROR :  Stripe Size Not Supported ."},
-        Refusal{"StripeSizeNotOffered", Request(1, {0, 1}, 0, "x", 1024), kNoEdit,
-                kad::kStatusInvalidInput, "ERROR :  Stripe Size Not Supported ."}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(InOrder, VdCreateRefusalTest,
+                         ::testing::
+                             Values(
+                                 Refusal{"NineDisks", WithPdCount(Request(5, {0, 1, 2}), 9),
+                                         kNoEdit, kad::kStatusInvalidInput, nullptr},
+                                 Refusal{"NameOf17", Request(1, {0, 1}, 0, "Seventeen-chars-x"),
+                                         kNoEdit, kad::kStatusInvalidInput,
+                                         "ERROR : Improper VD name, Length <17> exceeds max limit "
+                                         "<16>"},
+                                 Refusal{"NameBeforeDiskCount",
+                                         Request(1, {0, 1, 2}, 0, "Seventeen-chars-x"), kNoEdit,
+                                         kad::kStatusInvalidInput,
+                                         "ERROR : Improper VD name, Length <17> exceeds max limit "
+                                         "<16>"},
+                                 Refusal{"Raid1WithThreeDisks", Request(1, {0, 1, 2}), kNoEdit,
+                                         kad::kStatusInvalidInput,
+                                         "ERROR : Invalid Pd Count for RAID 1 Creation."},
+                                 Refusal{"Raid6", Request(6, {0, 1, 2, 3}), kNoEdit,
+                                         kad::kStatusInvalidInput, "ERROR : Invalid Raid Level"},
+                                 Refusal{"EightVirtualDisksPresent", Request(1, {6, 9}),
+                                         [](emu::State& s) { s = WithEightVirtualDisks(s); },
+                                         kad::kStatusRequestFailed, "ERROR: Max Vd Limit reached"},
+                                 Refusal{"DiskWithoutHandle", Request(1, {0, 7}), kNoEdit,
+                                         kad::kStatusInvalidInput,
+                                         "ERROR : Failed to get the resource handle for <0>-<7> "},
+                                 Refusal{"Raid5WithTwoDisks", Request(5, {0, 1}), kNoEdit,
+                                         kad::kStatusInvalidInput,
+                                         "ERROR : Number of Pd provided is not appropriate for the "
+                                         "RAID Level"},
+                                 Refusal{"DiskOfAnInactiveArray", Request(1, {0, 1}),
+                                         [](emu::State& s) {
+                                           emu::Array foreign;
+                                           foreign.id = 70;
+                                           foreign.members = {0x00010001, 0x00010002};
+                                           s.arrays.push_back(foreign);
+                                         },
+                                         kad::kStatusPdInInactiveVd, nullptr},
+                                 Refusal{"FailedDisk", Request(1, {0, 1}),
+                                         [](emu::State& s) {
+                                           s.disks[0].state = emu::DiskState::kFailed;
+                                         },
+                                         kad::kStatusInvalidInput, "ERROR : Pd is not Active "},
+                                 Refusal{"HotSpare", Request(1, {0, 1}),
+                                         [](emu::State& s) { s.disks[1].hot_spare = true; },
+                                         kad::kStatusInvalidInput,
+                                         "ERROR :  Pd is already configured"},
+                                 Refusal{"SsdWithHdd", Request(1, {0, 4}),
+                                         kNoEdit, kad::kStatusInvalidInput,
+                                         "ERROR :  PD types mismatch ."},
+                                 Refusal{"DiskListedTwice", Request(1, {0, 0}),
+                                         kNoEdit, kad::kStatusInvalidInput,
+                                         "ERROR : Failed to match all Pds"},
+                                 Refusal{"InitModeTwo", Request(1, {0, 1}, 2),
+                                         kNoEdit, kad::kStatusInvalidInput,
+                                         "Invalid init mode Supplied"},
+                                 Refusal{"Raid5NotOffered", Request(5, {0, 1, 2}),
+                                         [](emu::State& s) {
+                                           s.controller.raid_levels = {{0xA0, 2, 2}};
+                                         },
+                                         kad::kStatusInvalidInput,
+                                         "ERROR :  Raid Level Not Supported ."},
+                                 Refusal{"StripeSize48", Request(1, {0, 1}, 0, "x", 48), kNoEdit,
+                                         kad::kStatusInvalidInput,
+                                         "ERROR :  Stripe Size Not Supported ."},
+                                 Refusal{"StripeSizeNotOffered", Request(1, {0, 1}, 0, "x", 1024),
+                                         kNoEdit, kad::kStatusInvalidInput,
+                                         "ERROR :  Stripe Size Not Supported ."}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST_F(VdCreateTest, MissingRecordsAndAnUnknownControllerAreRefused) {
   Start("default");

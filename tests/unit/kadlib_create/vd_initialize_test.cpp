@@ -120,7 +120,8 @@ TEST_F(VdInitializeTest, UnknownDiskAndModeAreRefused) {
   EXPECT_EQ(KadInvokeMethod(kad::kApiInitializeVolume, &unknown, nullptr), kad::kStatusNotFound);
   EXPECT_TRUE(Logged("KadGetVdInfoFromOrderId Failed"));
   kad::VdInitRequest badMode = Request(kScratch, 2);
-  EXPECT_EQ(KadInvokeMethod(kad::kApiInitializeVolume, &badMode, nullptr), kad::kStatusInvalidInput);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiInitializeVolume, &badMode, nullptr),
+            kad::kStatusInvalidInput);
   EXPECT_TRUE(Logged("ERROR : invalid Init Mode supplied"));
   EXPECT_EQ(KadInvokeMethod(kad::kApiInitializeVolume, nullptr, nullptr), kad::kStatusInvalidInput);
   kad::VdInitRequest wrongController = Request(kScratch, 1);
@@ -189,19 +190,17 @@ TEST_F(FastInitGeometryTest, EveryWriteMustHoldAWholeBlock) {
     std::size_t writes;
   };
   // A block longer than one write of 0x1A000 bytes: the end zeroing's LBA would never advance.
-  for (const Case& c : {Case{0, kad::kStatusInvalidInput, 0},
-                        Case{0x1A001, kad::kStatusInvalidInput, 0},
-                        Case{0x20000, kad::kStatusInvalidInput, 0},
-                        Case{0x1A000, kad::kStatusSuccess, 78 + 79}}) {
+  for (const Case& c :
+       {Case{0, kad::kStatusInvalidInput, 0}, Case{0x1A001, kad::kStatusInvalidInput, 0},
+        Case{0x20000, kad::kStatusInvalidInput, 0}, Case{0x1A000, kad::kStatusSuccess, 78 + 79}}) {
     const std::size_t before = Writes();
     const std::uint32_t b = c.blockLength;
     // READ CAPACITY (10): last LBA 0xFFFFF and the block length.
     backend_.Serve(kadlib_test::kPort0,
-                   kadlib_test::AnswerWith(0, {0x00, 0x0F, 0xFF, 0xFF,
-                                               static_cast<std::uint8_t>(b >> 24),
-                                               static_cast<std::uint8_t>(b >> 16),
-                                               static_cast<std::uint8_t>(b >> 8),
-                                               static_cast<std::uint8_t>(b)}));
+                   kadlib_test::AnswerWith(
+                       0, {0x00, 0x0F, 0xFF, 0xFF, static_cast<std::uint8_t>(b >> 24),
+                           static_cast<std::uint8_t>(b >> 16), static_cast<std::uint8_t>(b >> 8),
+                           static_cast<std::uint8_t>(b)}));
     OpenController();
     EXPECT_EQ(kad::KadPerformFastInit(0, 0x00020000), c.expected) << b;
     CloseController();

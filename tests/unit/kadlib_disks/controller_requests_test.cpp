@@ -40,7 +40,8 @@ class ControllerRequestsTest : public OpenControllerFixture {
     auto data = Read();
     const emu::State state = State(0);
     for (std::uint8_t slot : slots) {
-      kad::DeviceRecord* device = kad::FindDeviceRecord(*data, emu::FindDiskInSlot(state, slot)->handle);
+      kad::DeviceRecord* device =
+          kad::FindDeviceRecord(*data, emu::FindDiskInSlot(state, slot)->handle);
       EXPECT_NE(device, nullptr);
       if (device != nullptr) device->hdr.cmd_flags |= flags;
     }

@@ -7,8 +7,7 @@
 
 namespace kadlib_test {
 
-void DiskFixture::Open(const std::string& scenario,
-                       const std::function<void(emu::State&)>& edit) {
+void DiskFixture::Open(const std::string& scenario, const std::function<void(emu::State&)>& edit) {
   Install(scenario);
   Modify(0, edit);
   ASSERT_EQ(OpenLibrary(), kad::kStatusSuccess);

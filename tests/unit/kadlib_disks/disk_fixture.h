@@ -27,8 +27,9 @@ struct Configuration {
 class DiskFixture : public EmulatedFixture {
  protected:
   // Installs `scenario`, lets `edit` change port 0's state and opens the library.
-  void Open(const std::string& scenario,
-            const std::function<void(emu::State&)>& edit = [](emu::State&) {});
+  void Open(
+      const std::string& scenario,
+      const std::function<void(emu::State&)>& edit = [](emu::State&) {});
 
   static kad::StatusCode Call(std::int32_t index, void* in, void* out = nullptr);
 

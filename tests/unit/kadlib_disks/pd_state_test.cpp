@@ -82,7 +82,8 @@ TEST_F(PdStateTest, MappingIndicesWorkWhileAnotherHoldsTheLock) {
     bySlot.deviceId = Slot(3);
     bySlot.deviceType = kad::kDeviceTypePhysicalDisk;
     toHandle = Call(kad::kApiGetHandleFromDeviceId, &bySlot, &handle);
-  }).join();
+  })
+      .join();
   kad::KadReleaseMutex(0);
   EXPECT_EQ(toId, kad::kStatusSuccess);
   EXPECT_EQ(compositePdId, Slot(3));

@@ -78,8 +78,8 @@ void AlternateSpares(std::uint8_t slot) {
   }
   KadInvokeMethod(kad::kApiTerminate, nullptr, nullptr);
   std::ofstream(RunFile(install, "tally-" + tag))
-      << creates.done << ' ' << creates.stale << ' ' << creates.other << ' ' << removes.done
-      << ' ' << removes.stale << ' ' << removes.other << '\n';
+      << creates.done << ' ' << creates.stale << ' ' << creates.other << ' ' << removes.done << ' '
+      << removes.stale << ' ' << removes.other << '\n';
   std::_Exit(0);
 }
 
@@ -111,9 +111,9 @@ class SpareRaceTest : public DiskFixture {
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(children[i].Wait(), 0);
       Outcome o;
-      std::ifstream(home_.Path("run/tally-" + std::to_string(kWorkerSlots[i]))) >>
-          o.creates.done >> o.creates.stale >> o.creates.other >> o.removes.done >>
-          o.removes.stale >> o.removes.other;
+      std::ifstream(home_.Path("run/tally-" + std::to_string(kWorkerSlots[i]))) >> o.creates.done >>
+          o.creates.stale >> o.creates.other >> o.removes.done >> o.removes.stale >>
+          o.removes.other;
       EXPECT_EQ(o.creates.done + o.creates.stale + o.creates.other, kCycles);
       EXPECT_EQ(o.removes.done + o.removes.stale + o.removes.other, kCycles);
       outcomes.push_back(o);

@@ -100,7 +100,7 @@ TEST_F(VdPropsTest, RaidLevelFromTheCodeAndTheDiskCount) {
     std::initializer_list<std::uint8_t> slots;
     std::uint32_t level;
   } const cases[] = {
-      {0xA0, {0, 1}, 1}, {0xA0, {0, 1, 2, 3}, 10}, {0x00, {0, 1}, 0},
+      {0xA0, {0, 1}, 1},       {0xA0, {0, 1, 2, 3}, 10}, {0x00, {0, 1}, 0},
       {0x60, {0, 1, 2, 3}, 6}, {0x30, {0, 1}, 255},
   };
   for (const Case& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(VdPropsTest, UnknownVdIsNotFound) {
   props.vdId = 99;
   EXPECT_EQ(Props(5, &props), kad::kStatusNotFound);
   EXPECT_TRUE(Logged("KadGetVdInfoFromOrderId Failed"));
-  EXPECT_EQ(props.vdId, 0u);  // cleared
+  EXPECT_EQ(props.vdId, 0u);                             // cleared
   EXPECT_EQ(Props(0x80, &props), kad::kStatusNotFound);  // no VD id has bit 7
   EXPECT_EQ(Props(0, nullptr), kad::kStatusInvalidInput);
 }

@@ -38,16 +38,19 @@ TEST(PropertyDisplay, ControllerGroupsAndSelections) {
       // Names after the target keep the fixed group order, not the order typed.
       {{"show", "ctlr0", "cachemode", "serialnumber"},
        title + "\n_Asset:\nSerial Number:                    SN123\n"
-               "\n_Operational:\nCache Mode:                       " " Enable \n\n"},
+               "\n_Operational:\nCache Mode:                       "
+               " Enable \n\n"},
       {{"show", "ctlr0", "serialnumber", "_battery"},
        title + "\n_Asset:\nSerial Number:                    SN123\n\n_Battery:\n" +
            kControllerBattery + "\n"},
       // A -display list keeps its own order, with a heading before each property.
       {{"show", "-d", "properties='('cachemode,serialnumber')'", "ctlr0"},
-       title + "\n_Operational:\nCache Mode:                       " " Enable \n"
+       title + "\n_Operational:\nCache Mode:                       "
+               " Enable \n"
                "\n_Asset:\nSerial Number:                    SN123\n\n"},
       {{"show", "-d", "properties='('cachemode,chargeremaining,controllerid')'", "ctlr0"},
-       title + "\n_Operational:\nCache Mode:                       " " Enable \n"
+       title + "\n_Operational:\nCache Mode:                       "
+               " Enable \n"
                "\n_Battery:\nEstimated Charge Remaining:       90 %\n"
                "\n_Operational:\nController Id:                    0\n\n"},
       {{"show", "-d", "properties='('_capability,serialnumber')'", "ctlr0"},
@@ -93,17 +96,18 @@ TEST(PropertyDisplay, VirtualDiskHasAnEmptyLineBeforeItsTitle) {
 }
 
 TEST(PropertyDisplay, PhysicalDiskGroupOrderAndBareFormFactor) {
-  EXPECT_EQ(shown_after_selection({"show", "ctlr0/pdisk0-1"}, kObjectPhysicalDisk, fill_physical_disk),
-            "Properties of Physical Disk 0-1 on Controller 0\n"
-            "===============================================\n"
-            "\n_Asset:\n"
-            "Vendor:                           ACME\n"
-            "Form Factor:                      Not Reported\n"
-            "Size:                             300 GB\n"
-            "\n_Operational:\n"
-            "Status:                           Active\n"
-            "\n_Port:\n"
-            "Negotiated Transfer Speed:        6.0 Gbps\n\n");
+  EXPECT_EQ(
+      shown_after_selection({"show", "ctlr0/pdisk0-1"}, kObjectPhysicalDisk, fill_physical_disk),
+      "Properties of Physical Disk 0-1 on Controller 0\n"
+      "===============================================\n"
+      "\n_Asset:\n"
+      "Vendor:                           ACME\n"
+      "Form Factor:                      Not Reported\n"
+      "Size:                             300 GB\n"
+      "\n_Operational:\n"
+      "Status:                           Active\n"
+      "\n_Port:\n"
+      "Negotiated Transfer Speed:        6.0 Gbps\n\n");
 }
 
 TEST(PropertyDisplay, ItemsPrintOnceAndLeaveUnmarked) {
@@ -123,7 +127,8 @@ TEST(PropertyDisplay, ANamedPropertyPrintsWhenTheDisplayOrderIsFull) {
                                          "cachemode", "controllerid", "rebuildmode"});
   ResultRecord& record = fresh_record(kFormatProperties, kObjectController);
   fill_controller(record);
-  while (record.itemCount < kResultItemCount) add_text_item(record, 14, kGroupCodeOperational, "0x3");
+  while (record.itemCount < kResultItemCount)
+    add_text_item(record, 14, kGroupCodeOperational, "0x3");
   ASSERT_EQ(apply_property_selection(command, gResultRecords, 0), 0u);
   ASSERT_EQ(record.displayOrderCount, kDisplayOrderSize);
   EXPECT_NE(printed(record).find("\n_Capability:\n" + std::string(kControllerCapability)),
@@ -158,10 +163,11 @@ TEST(TaskDisplay, AllTasksNamedPropertiesAndDisplayList) {
   EXPECT_EQ(tasks_after_selection({"showtask", "ctlr0", "progress"}),
             std::string(kTaskTitle) +
                 "Progress:                      37\n\nProgress:                      100\n\n");
-  EXPECT_EQ(tasks_after_selection({"showtask", "-d", "properties='('progress,virtualdiskid')'", "ctlr0"}),
-            std::string(kTaskTitle) +
-                "Progress:                      37\nProgress:                      100\n\n"
-                "Virtual Disk Id:               1\nVirtual Disk Id:               2\n\n");
+  EXPECT_EQ(
+      tasks_after_selection({"showtask", "-d", "properties='('progress,virtualdiskid')'", "ctlr0"}),
+      std::string(kTaskTitle) +
+          "Progress:                      37\nProgress:                      100\n\n"
+          "Virtual Disk Id:               1\nVirtual Disk Id:               2\n\n");
 }
 
 TEST(TaskDisplay, WordsForUnknownCodesNoTasksAndNoMatch) {
@@ -182,7 +188,8 @@ TEST(TaskDisplay, WordsForUnknownCodesNoTasksAndNoMatch) {
   ResultRecord& unmatched = fresh_record(kFormatTasks, kObjectController, 3);
   add_task(unmatched, 4, 246, 1, 10);
   unmatched.physicalDiskId = 4;
-  EXPECT_EQ(printed(unmatched), "Requested Filter value does not match for Virtual Disk 4 on Controller 3\n");
+  EXPECT_EQ(printed(unmatched),
+            "Requested Filter value does not match for Virtual Disk 4 on Controller 3\n");
 }
 
 class VersionDisplay : public testing::Test {

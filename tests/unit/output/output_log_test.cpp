@@ -37,10 +37,11 @@ TEST(OutputLog, UnmatchedRecordsAndUnknownFormats) {
 
   EXPECT_EQ(out, "");
   const std::string log = dravo_test::ReadTestLog(home, "Dravo");
-  for (const char* line : {"Requested Filter value does not match for Controller 2\n",
-                           "Requested Filter value does not match for Physical Disk 1-3 on ctlr 1\n",
-                           "Requested Filter value does not match for Virtual Disk 5 on ctlr 0\n",
-                           "ERROR : Invalid Command ID received in opformat"}) {
+  for (const char* line :
+       {"Requested Filter value does not match for Controller 2\n",
+        "Requested Filter value does not match for Physical Disk 1-3 on ctlr 1\n",
+        "Requested Filter value does not match for Virtual Disk 5 on ctlr 0\n",
+        "ERROR : Invalid Command ID received in opformat"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
 }

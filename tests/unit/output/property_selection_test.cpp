@@ -59,7 +59,8 @@ TEST(PropertySelection, NamesAndGroupsFillTheSelectionAndTheDisplayOrder) {
 }
 
 TEST(PropertySelection, DisplayListIsCopiedInOrder) {
-  const ParsedCommand& command = parsed({"show", "-d", "properties='('cachemode,_asset')'", "ctlr0"});
+  const ParsedCommand& command =
+      parsed({"show", "-d", "properties='('cachemode,_asset')'", "ctlr0"});
   ResultRecord& record = controller_record();
   ASSERT_EQ(apply_property_selection(command, gResultRecords, 0), 0u);
   EXPECT_EQ(record.propertiesGiven, 1);
@@ -98,7 +99,9 @@ TEST(PropertyFilters, OutcomesAndStatuses) {
       {{"show", "ctlr0", "physicaldiskcount==4"}, 0, 1},
       {{"show", "ctlr0", "physicaldiskcount==04"}, 0, 1},
       {{"show", "ctlr0", "physicaldiskcount==5"}, fe::kFilterValueMismatch, 0},
-      {{"show", "ctlr0", "serialnumber==sn123", "physicaldiskcount==5"}, fe::kFilterValueMismatch, 0},
+      {{"show", "ctlr0", "serialnumber==sn123", "physicaldiskcount==5"},
+       fe::kFilterValueMismatch,
+       0},
       // A property the record does not hold.
       {{"show", "ctlr0", "batterystatus==normal"}, fe::kInvalidParameterName, 1},
       // A group: one item of it must match.
@@ -112,7 +115,8 @@ TEST(PropertyFilters, OutcomesAndStatuses) {
   for (const Case& c : cases) {
     const ParsedCommand& command = parsed(c.args);
     ResultRecord& record = controller_record();
-    EXPECT_EQ(apply_property_selection(command, gResultRecords, 0), c.status) << *(c.args.end() - 1);
+    EXPECT_EQ(apply_property_selection(command, gResultRecords, 0), c.status)
+        << *(c.args.end() - 1);
     EXPECT_EQ(record.filterMatched, c.filterMatched) << *(c.args.end() - 1);
   }
 }

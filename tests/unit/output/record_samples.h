@@ -34,7 +34,8 @@ inline constexpr char kControllerBattery[] =
 inline constexpr char kControllerCapability[] = "Rebuild Mode:                     Auto\n";
 inline constexpr char kControllerOperational[] =
     "Number of Physical Disks:         4\n"
-    "Cache Mode:                       " " Enable \n"
+    "Cache Mode:                       "
+    " Enable \n"
     "Controller Id:                    0\n";
 
 inline void fill_virtual_disk(ResultRecord& r) {

@@ -70,8 +70,8 @@ class DeviceIoTest : public ::testing::Test {
 
 TEST_F(DeviceIoTest, ControlRequestThroughTheBackend) {
   DeviceHandle handle = platform::kInvalidDevice;
-  ASSERT_EQ(platform::DeviceOpen("\\\\.\\Scsi1:", DeviceAccess::kReadWrite,
-                                 DeviceShare::kShareNone, &handle),
+  ASSERT_EQ(platform::DeviceOpen("\\\\.\\Scsi1:", DeviceAccess::kReadWrite, DeviceShare::kShareNone,
+                                 &handle),
             platform::kErrorNone);
   std::array<std::uint8_t, 4> buffer{1, 2, 3, 4};
   std::uint32_t returned = 0;
@@ -92,8 +92,8 @@ TEST_F(DeviceIoTest, ControlRequestThroughTheBackend) {
 
 TEST_F(DeviceIoTest, RefusedAndUnknownPaths) {
   DeviceHandle handle = platform::kInvalidDevice;
-  EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi2:", DeviceAccess::kReadWrite,
-                                 DeviceShare::kShareRead, &handle),
+  EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi2:", DeviceAccess::kReadWrite, DeviceShare::kShareRead,
+                                 &handle),
             platform::kErrorBusy);
   // Not served by the backend: no such device on this machine.
   EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi15:", DeviceAccess::kReadWrite,
@@ -109,8 +109,8 @@ TEST_F(DeviceIoTest, BadArguments) {
   EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi1:", static_cast<DeviceAccess>(3),
                                  DeviceShare::kShareRead, &handle),
             platform::kErrorInvalidParameter);
-  EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi1:", DeviceAccess::kRead,
-                                 static_cast<DeviceShare>(-1), &handle),
+  EXPECT_EQ(platform::DeviceOpen("\\\\.\\Scsi1:", DeviceAccess::kRead, static_cast<DeviceShare>(-1),
+                                 &handle),
             platform::kErrorInvalidParameter);
   std::uint32_t returned = 0;
   std::array<std::uint8_t, 1> buffer{};

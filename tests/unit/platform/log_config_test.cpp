@@ -16,8 +16,9 @@ struct ConfigCase {
   bool writes;  // a level-1 message reaches the file
 };
 
-std::string Lines(const char* one, const char* two = "Level=0", const char* three = "Levels=",
-                  const char* four = "MaxSize=2", const char* five = "Mode=OVER_WRITE") {
+std::string Lines(const char* one, const char* two = "Level=0",
+                  const char* three = "Levels=", const char* four = "MaxSize=2",
+                  const char* five = "Mode=OVER_WRITE") {
   return std::string(one) + "\n" + two + "\n" + three + "\n" + four + "\n" + five + "\n";
 }
 

@@ -142,8 +142,8 @@ TEST_F(LogWriteTest, LineFormat) {
     fs::remove(LogPath());
     ASSERT_EQ(LogInit(c.client, "Dravo"), 0);
     EXPECT_EQ(LogTrace("ENTER --- KadInit"), 0);
-    EXPECT_EQ(LogText(), std::string("5/3/2010  14:5:9[") + c.nameField + thread +
-                             "]  ENTER --- KadInit\n");
+    EXPECT_EQ(LogText(),
+              std::string("5/3/2010  14:5:9[") + c.nameField + thread + "]  ENTER --- KadInit\n");
     LogClose();
   }
 }

@@ -48,7 +48,8 @@ class PipeTest : public ::testing::Test {
   void Connect(PipeDirection direction) {
     const std::string name = Name("Pair");
     ASSERT_EQ(platform::PipeCreateServer(name.c_str(), direction, 1024, kSddl, &server_), 0u);
-    PipeAccess access = direction == PipeDirection::kInbound ? PipeAccess::kWrite : PipeAccess::kRead;
+    PipeAccess access =
+        direction == PipeDirection::kInbound ? PipeAccess::kWrite : PipeAccess::kRead;
     ASSERT_EQ(platform::PipeConnect(name.c_str(), access, &client_), 0u);
   }
 
@@ -73,9 +74,9 @@ TEST_F(PipeTest, RoundTripWithAPeerProcess) {
   ASSERT_EQ(platform::PipeCreateServer(requests.c_str(), PipeDirection::kOutbound, 1024, kSddl,
                                        &requestPipe),
             0u);
-  ASSERT_EQ(platform::PipeCreateServer(answers.c_str(), PipeDirection::kInbound, 1024, kSddl,
-                                       &server_),
-            0u);
+  ASSERT_EQ(
+      platform::PipeCreateServer(answers.c_str(), PipeDirection::kInbound, 1024, kSddl, &server_),
+      0u);
   std::uint32_t written = 0;
   EXPECT_EQ(platform::PipeWrite(requestPipe, Bytes("early"), &written),
             platform::kErrorPipeListening);
@@ -95,9 +96,9 @@ TEST_F(PipeTest, RoundTripWithAPeerProcess) {
 
 TEST_F(PipeTest, ReadTimesOut) {
   const std::string name = Name("Quiet");
-  ASSERT_EQ(platform::PipeCreateServer(name.c_str(), PipeDirection::kInbound, 1024, nullptr,
-                                       &server_),
-            0u);
+  ASSERT_EQ(
+      platform::PipeCreateServer(name.c_str(), PipeDirection::kInbound, 1024, nullptr, &server_),
+      0u);
   EXPECT_EQ(Read(server_, 16, 100), "error 1460");  // no peer
   ASSERT_EQ(platform::PipeConnect(name.c_str(), PipeAccess::kWrite, &client_), 0u);
   EXPECT_EQ(Read(server_, 16, 100), "error 1460");  // a peer with nothing to say
@@ -109,9 +110,9 @@ TEST_F(PipeTest, RefusedConnections) {
   EXPECT_EQ(platform::PipeConnect(name.c_str(), PipeAccess::kWrite, &client_),
             platform::kErrorFileNotFound);
   EXPECT_EQ(client_, nullptr);
-  ASSERT_EQ(platform::PipeCreateServer(name.c_str(), PipeDirection::kInbound, 1024, nullptr,
-                                       &server_),
-            0u);
+  ASSERT_EQ(
+      platform::PipeCreateServer(name.c_str(), PipeDirection::kInbound, 1024, nullptr, &server_),
+      0u);
   ASSERT_EQ(platform::PipeClose(&server_), 0u);
   EXPECT_EQ(platform::PipeConnect(name.c_str(), PipeAccess::kWrite, &client_),
             platform::kErrorFileNotFound);
@@ -191,8 +192,8 @@ TEST_F(PipeTest, NextServerOfTheSameNameOnceThePeerIsConnected) {
   std::uint32_t written = 0;
   ASSERT_EQ(platform::PipeWrite(client_, Bytes("a"), &written), 0u);
   EXPECT_EQ(Read(server_), "a");  // the first server has its peer now
-  ASSERT_EQ(platform::PipeCreateServer(Name("Pair").c_str(), PipeDirection::kInbound, 1024,
-                                       nullptr, &next),
+  ASSERT_EQ(platform::PipeCreateServer(Name("Pair").c_str(), PipeDirection::kInbound, 1024, nullptr,
+                                       &next),
             0u);
   PipeHandle second = nullptr;
   ASSERT_EQ(platform::PipeConnect(Name("Pair").c_str(), PipeAccess::kWrite, &second), 0u);

@@ -17,7 +17,8 @@ TEST(NamedLockPosixTest, LockFileInRunForOwnerAndGroupOnly) {
   dravo_test::SetInstallHomeForTest(home.path());
   platform::NamedLockHandle lock = nullptr;
   ASSERT_EQ(platform::NamedLockCreate("Global\\KadMutx3", nullptr, &lock), platform::kErrorNone);
-  struct stat run {}, file {};
+  struct stat run {
+  }, file{};
   ASSERT_EQ(stat(home.Path("run").c_str(), &run), 0);
   ASSERT_EQ(stat(home.Path("run/KadMutx3.lock").c_str(), &file), 0);
   EXPECT_EQ(run.st_mode & 07777, 0770u);

@@ -22,9 +22,7 @@ using platform::PipeHandle;
 
 class PipePosixTest : public ::testing::Test {
  protected:
-  void Use(const std::string& home) {
-    dravo_test::SetInstallHomeForTest(home);
-  }
+  void Use(const std::string& home) { dravo_test::SetInstallHomeForTest(home); }
   // A round trip through "\\.\pipe\Echo": true when the byte came through.
   static bool RoundTrip() {
     PipeHandle server = nullptr;
@@ -52,7 +50,8 @@ TEST_F(PipePosixTest, SocketInRunForOwnerAndGroupOnly) {
   ASSERT_EQ(platform::PipeCreateServer("\\\\.\\pipe\\S2RMainPipe", PipeDirection::kInbound, 1024,
                                        nullptr, &server),
             0u);
-  struct stat run {}, socketFile {};
+  struct stat run {
+  }, socketFile{};
   ASSERT_EQ(stat(temp_.Path("run").c_str(), &run), 0);
   ASSERT_EQ(stat(temp_.Path("run/S2RMainPipe.pipe").c_str(), &socketFile), 0);
   EXPECT_EQ(run.st_mode & 07777, 0770u);
