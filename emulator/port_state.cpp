@@ -9,44 +9,50 @@
 #include "emulator/counters.h"
 #include "emulator/state_check.h"
 #include "platform/file_lock.h"
+#include "platform/regular_file.h"
 
 namespace emu {
 namespace {
 
-// Closes a C stream on every path.
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
+using platform::FileMode;
 
-// Reads up to `limit` bytes (everything when 0). False when the file cannot be opened.
-bool ReadFile(const std::string& path, std::size_t limit, std::string* text) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  text->clear();
-  char chunk[4096];
-  while (limit == 0 || text->size() < limit) {
-    const std::size_t want =
-        limit == 0 ? sizeof chunk : std::min(sizeof chunk, limit - text->size());
-    const std::size_t got = std::fread(chunk, 1, want, file.get());
-    text->append(chunk, got);
-    if (got < want) break;
-  }
+// Far more than the state of a full controller takes; a longer file is no state file.
+constexpr std::size_t kMaxStateFileBytes = 4 << 20;
+
+// The first `limit` bytes of the regular file `path` (fewer when it is shorter).
+bool ReadPrefix(const std::string& path, std::size_t limit, std::string* text) {
+  File file;
+  if (platform::OpenRegularFile(path.c_str(), FileMode::kRead, &file) != platform::kErrorNone)
+    return false;
+  text->assign(limit, '\0');
+  text->resize(std::fread(text->data(), 1, limit, file.get()));
   return !std::ferror(file.get());
 }
 
-// Writes `text` to a new file beside `path` and renames it over `path`.
+bool WriteNewFile(const std::string& path, const std::string& text) {
+  File file;
+  if (platform::OpenRegularFile(path.c_str(), FileMode::kCreateNew, &file) != platform::kErrorNone)
+    return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                       std::fflush(file.get()) == 0;
+  // A full disk may show only when the stream is closed.
+  return std::fclose(file.release()) == 0 && written;
+}
+
+// Writes `text` to a new file beside `path` and renames it over `path`. The new file is made
+// afresh (a link or file planted at its name is removed, never written through) and removed
+// again whenever the change fails, so that no partial copy is left behind. Runs under the port's
+// lock, so no other writer uses the name meanwhile.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   const std::string temporary = path + ".new";
-  {
-    File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-        std::fflush(file.get()) != 0) {
-      *error = "cannot write " + temporary;
-      return false;
-    }
-  }
   std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  if (!WriteNewFile(temporary, text)) {
+    *error = "cannot write " + temporary;
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
   std::filesystem::rename(temporary, path, ec);
   if (ec) {
     *error = "cannot replace " + path + ": " + ec.message();
@@ -81,7 +87,7 @@ std::shared_ptr<PortState> PortState::FromFile(std::string state_path, std::stri
 
 platform::SysError PortState::Load(std::string* error) {
   std::string text;
-  if (!ReadFile(path_, kStateFileHeaderBytes, &text)) {
+  if (!ReadPrefix(path_, kStateFileHeaderBytes, &text)) {
     state_.reset();
     *error = "cannot read " + path_;
     return platform::kErrorFileNotFound;
@@ -90,8 +96,12 @@ platform::SysError PortState::Load(std::string* error) {
   if (state_ && ParseStateFileHeader(text, &header) && header == header_)
     return platform::kErrorNone;
   State loaded;
-  if (!ReadFile(path_, 0, &text) || !ParseStateFile(text, &loaded, &header, error) ||
-      !CheckState(loaded, error)) {
+  if (platform::ReadRegularFile(path_.c_str(), kMaxStateFileBytes, &text) != platform::kErrorNone) {
+    state_.reset();
+    *error = "cannot read " + path_;
+    return platform::kErrorGenFailure;
+  }
+  if (!ParseStateFile(text, &loaded, &header, error) || !CheckState(loaded, error)) {
     state_.reset();
     *error = path_ + ": " + *error;
     return platform::kErrorGenFailure;

@@ -1,21 +1,20 @@
-// The simulator flag file "KadSimConf.txt" in the configuration directory: entries "WORD = N";
-// the last SIM_FLAG entry decides.
-#include <cstdio>
+// The simulator flag file "KadSimConf.txt" in the configuration directory (sim_flag_text.h).
 #include <cstring>
-#include <memory>
+#include <string>
 
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
+#include "kadlib/sim_flag_text.h"
 #include "platform/function_trace.h"
 #include "platform/install_dir.h"
 #include "platform/log.h"
+#include "platform/regular_file.h"
 
 namespace kad {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// Far more than the few entries such a file holds; a longer file is not read at all.
+constexpr std::size_t kMaxSimConfBytes = 64 * 1024;
 
 }  // namespace
 
@@ -31,25 +30,23 @@ StatusCode KadReadSimFlag() {
     return kStatusRequestFailed;
   }
   std::strcat(path, kFileName);
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
-  if (!file) {
+  std::string text;
+  const platform::SysError error = platform::ReadRegularFile(path, kMaxSimConfBytes, &text);
+  if (error != platform::kErrorNone) {
     LogMessage(2, "ERROR : Failed to open File %s", path);
+    if (error == platform::kErrorNotRegularFile) {
+      LogMessage(2, "ERROR : %s is not a regular file", path);
+    } else if (error == platform::kErrorFileTooLarge) {
+      LogMessage(2, "ERROR : %s is longer than %zu bytes", path, kMaxSimConfBytes);
+    }
     return kStatusSuccess;
   }
-  bool found = false;
-  char word[29];
-  char separator;
-  int value;
-  while (std::fscanf(file.get(), "%28s %c %d", word, &separator, &value) == 3) {
-    if (std::strcmp(word, "SIM_FLAG") == 0) {
-      gConfig.simFlag = value != 0 ? 1 : 0;
-      found = true;
-    }
-  }
-  if (!found) {
+  int flag = 0;
+  if (!ParseSimFlag(text, &flag)) {
     LogMessage(2, "ERROR : Could not find Simulator Setting");
     return kStatusInvalidInput;
   }
+  gConfig.simFlag = static_cast<std::uint8_t>(flag);
   return kStatusSuccess;
 }
 

@@ -12,7 +12,8 @@ struct FileLock;
 using FileLockHandle = FileLock*;
 
 // Opens `path` (creating it, owner and group only, when missing) and waits without limit for
-// the lock. 0 and `*handle` set, or the system error.
+// the lock. 0 and `*handle` set; kErrorNotRegularFile when `path` is a link, FIFO or other
+// non-regular file; otherwise the system error.
 PLATFORM_API SysError FileLockAcquire(const char* path, FileLockHandle* handle);
 // Releases the lock and closes the file; `*handle` is cleared. 0, or the system error.
 PLATFORM_API SysError FileLockRelease(FileLockHandle* handle);

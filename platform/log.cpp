@@ -6,12 +6,10 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "platform/clock.h"
 #include "platform/install_dir.h"
@@ -20,6 +18,7 @@
 #include "platform/internal/rename_file.h"
 #include "platform/internal/text_buffer.h"
 #include "platform/mutex.h"
+#include "platform/regular_file.h"
 #include "platform/thread.h"
 
 namespace {
@@ -42,10 +41,8 @@ MutexHandle FacilityMutex() {
   return gFacilityMutex.load();
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
+using platform::FileMode;
 
 bool TracePasses(const LogControl& control) {
   if (control.levelCount > 0) {
@@ -67,13 +64,20 @@ bool MessagePasses(const LogControl& control, int level) {
   return control.levelThreshold <= 0 || level <= control.levelThreshold;
 }
 
+File Open(const char* path, FileMode mode) {
+  File file;
+  // Text, so that a Windows log has Windows line ends.
+  platform::OpenRegularFile(path, mode, &file, platform::FileForm::kText);
+  return file;
+}
+
 // The size of the log file in kilobytes, rounded up; false when it cannot be measured.
 bool LogFileKilobytes(const char* path, std::uintmax_t& kilobytes) {
-  if (File(std::fopen(path, "rb")) == nullptr) return false;
-  std::error_code error;
-  std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (error) return false;
-  kilobytes = (bytes + 1023) / 1024;
+  File file = Open(path, FileMode::kRead);
+  if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  const long bytes = std::ftell(file.get());
+  if (bytes < 0) return false;
+  kilobytes = (static_cast<std::uintmax_t>(bytes) + 1023) / 1024;
   return true;
 }
 
@@ -88,9 +92,9 @@ File OpenForLine(const LogControl& control) {
     std::string rolled =
         platform::RolledOverLogPath(control.filePath, platform::CurrentLocalTime());
     platform::RenameNoReplace(control.filePath, rolled.c_str());
-    return File(std::fopen(control.filePath, "a"));
+    return Open(control.filePath, FileMode::kAppend);
   }
-  return File(std::fopen(control.filePath, control.appendMode == 1 ? "a" : "w"));
+  return Open(control.filePath, control.appendMode == 1 ? FileMode::kAppend : FileMode::kTruncate);
 }
 
 bool WriteLine(std::FILE* file, const LogControl& control, const char* text) {
@@ -125,7 +129,7 @@ int LogInit(const char* clientName, const char* fileTag) {
   const char* tag = fileTag != nullptr && fileTag[0] != '\0' ? fileTag : clientName;
   if (!BuildPath(install, "log", "ZtvLog", tag, ".log", control->filePath)) return 1;
   std::snprintf(control->clientName, sizeof control->clientName, "%s", clientName);
-  if (File(std::fopen(control->filePath, "a")) == nullptr) return 1;
+  if (Open(control->filePath, FileMode::kAppend) == nullptr) return 1;
 
   char confPath[platform::kLogPathSize];
   if (!BuildPath(install, "conf", "ZtvConf", tag, ".txt", confPath)) return 1;

@@ -3,37 +3,30 @@
 // the last piece. Keywords compare case-sensitively, nothing is trimmed.
 #include <cstdio>
 #include <limits>
-#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/internal/log_control.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 511;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// The most of the file that is ever read: five lines of the longest length, each with a carriage
+// return and a line feed. What follows is never looked at.
+constexpr std::size_t kMaxConfigBytes = 5 * (kMaxLineLength + 2);
 
-// Room for a line of the longest length and the carriage return that ends it in a file written
-// on Windows and read on POSIX.
-using LineBuffer = char[kMaxLineLength + 1];
-
-// One line without its end; a missing line reads as empty. False when it is too long.
-bool ReadLine(std::FILE* file, LineBuffer& line, std::string_view& text) {
-  std::size_t length = 0;
-  for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file)) {
-    if (length == sizeof line) return false;
-    line[length++] = static_cast<char>(c);
-  }
-  // The carriage return is no part of the line, so it does not count against its length.
-  if (length > 0 && line[length - 1] == '\r') --length;
-  if (length > kMaxLineLength) return false;
-  text = std::string_view(line, length);
-  return true;
+// One line without its end, taken from the front of `text`; a missing line reads as empty.
+// False when it is longer than the longest line. The carriage return that ends a line written on
+// Windows and read on POSIX is no part of it, so it does not count against its length.
+bool TakeLine(std::string_view& text, std::string_view& line) {
+  std::size_t end = text.find('\n');
+  line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.size() <= kMaxLineLength;
 }
 
 // Calls `piece` for every non-empty piece of `text` between `separator`s; returns their number.
@@ -84,15 +77,12 @@ std::int32_t LeadingInt(std::string_view text) {
 
 }  // namespace
 
-bool ReadLogConfig(const char* path, LogControl& control) {
-  File file(std::fopen(path, "r"));
-  if (file == nullptr) return false;
-  LineBuffer buffers[5];
+bool ParseLogConfig(std::string_view text, LogControl& control) {
   Value values[5];
-  for (int i = 0; i < 5; ++i) {
+  for (Value& value : values) {
     std::string_view line;
-    if (!ReadLine(file.get(), buffers[i], line)) return false;
-    values[i] = ValueOf(line);
+    if (!TakeLine(text, line)) return false;
+    value = ValueOf(line);
   }
   const Value& enabled = values[0];
   const Value& threshold = values[1];
@@ -115,6 +105,14 @@ bool ReadLogConfig(const char* path, LogControl& control) {
   control.maxSizeMB = LeadingInt(maxSize.text);
   control.appendMode = mode.text == "OVER_WRITE" ? 1 : 0;
   return true;
+}
+
+bool ReadLogConfig(const char* path, LogControl& control) {
+  File file;
+  if (OpenRegularFile(path, FileMode::kRead, &file) != kErrorNone) return false;
+  std::string text(kMaxConfigBytes, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+  return !std::ferror(file.get()) && ParseLogConfig(text, control);
 }
 
 }  // namespace platform

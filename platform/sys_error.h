@@ -29,5 +29,7 @@ inline constexpr SysError kErrorInvalidName = 123;
 inline constexpr SysError kErrorNotOwner = 288;
 inline constexpr SysError kErrorPipeListening = 536;
 inline constexpr SysError kErrorOperationAborted = 995;
+inline constexpr SysError kErrorFileTooLarge = 223;
+inline constexpr SysError kErrorNotRegularFile = 1920;  // a link, FIFO, device or directory
 
 }  // namespace platform

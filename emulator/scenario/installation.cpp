@@ -13,12 +13,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// run/ and emu/ hold what decides who may act (locks, device state): the owner and the group
+// only, whatever the umask (platform/private_dir.h).
 bool MakeDirectories(const std::string& dir, std::string* error) {
-  for (const char* sub : {"conf", "log", "run", "emu"}) {
+  struct Sub {
+    const char* name;
+    bool is_private;
+  };
+  for (const Sub sub :
+       {Sub{"conf", false}, Sub{"log", false}, Sub{"run", true}, Sub{"emu", true}}) {
+    const fs::path path = fs::path(dir) / sub.name;
     std::error_code ec;
-    fs::create_directories(fs::path(dir) / sub, ec);
+    fs::create_directories(path, ec);
+    if (!ec && sub.is_private)
+      fs::permissions(path, fs::perms::owner_all | fs::perms::group_all, ec);
     if (ec) {
-      *error = "cannot create " + (fs::path(dir) / sub).string() + ": " + ec.message();
+      *error = "cannot create " + path.string() + ": " + ec.message();
       return false;
     }
   }

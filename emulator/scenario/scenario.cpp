@@ -1,14 +1,13 @@
 #include "emulator/scenario/scenario.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "emulator/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/scenario/json_reader.h"
 #include "emulator/state_check.h"
+#include "platform/regular_file.h"
 
 namespace emu {
 namespace {
@@ -16,6 +15,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::uint64_t kFirstPartitionLba = 2048;
+// Sixteen controllers with every disk, array and fault a controller can hold take far less.
+constexpr std::size_t kMaxScenarioBytes = 4 << 20;
 
 struct Partition {
   std::uint8_t type = 0;
@@ -213,11 +214,22 @@ bool LoadScenario(const std::string& scenario, std::vector<State>* states, std::
       return true;
     }
   }
-  std::ifstream file(scenario, std::ios::binary);
-  if (!file) return Fail(error, "no scenario named " + scenario + " and no such file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ParseScenario(text.str(), states, error)) return Fail(error, scenario + ": " + *error);
+  std::string text;
+  switch (platform::ReadRegularFile(scenario.c_str(), kMaxScenarioBytes, &text)) {
+    case platform::kErrorNone:
+      break;
+    case platform::kErrorFileNotFound:
+    case platform::kErrorPathNotFound:
+      return Fail(error, "no scenario named " + scenario + " and no such file");
+    case platform::kErrorNotRegularFile:
+      return Fail(error, scenario + ": not a regular file");
+    case platform::kErrorFileTooLarge:
+      return Fail(error, scenario + ": longer than " + std::to_string(kMaxScenarioBytes) +
+                             " bytes, too long for a scenario");
+    default:
+      return Fail(error, "cannot read " + scenario);
+  }
+  if (!ParseScenario(text, states, error)) return Fail(error, scenario + ": " + *error);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -22,6 +23,10 @@ struct LogControl {
 
 // Reads the five-line configuration file into the settings of `control`: true, or false when
 // the file is missing, a line is longer than 511 characters, or line 1, 4 or 5 has no value.
+// Only a regular file is read (never a link, FIFO or device), and no more of it than five lines
+// can take.
 bool ReadLogConfig(const char* path, LogControl& control);
+// The same for the text of the file.
+bool ParseLogConfig(std::string_view text, LogControl& control);
 
 }  // namespace platform

@@ -1,13 +1,12 @@
-// The file lock as an exclusive flock on an open of the file.
+// The file lock as an exclusive flock on an open of the file (platform/internal/lock_file.h).
 #include "platform/file_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <new>
 
+#include "platform/internal/lock_file.h"
 #include "platform/internal/posix_error.h"
 
 namespace platform {
@@ -18,14 +17,9 @@ struct FileLock {
 
 SysError FileLockAcquire(const char* path, FileLockHandle* handle) {
   if (path == nullptr || handle == nullptr) return kErrorInvalidParameter;
-  const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0660);
-  if (fd < 0) return FromErrno(errno);
-  int result;
-  do {
-    result = flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    const SysError error = FromErrno(errno);
+  int fd = -1;
+  if (const SysError error = OpenLockFile(path, true, &fd); error != kErrorNone) return error;
+  if (const SysError error = LockFileAtPath(path, &fd); error != kErrorNone) {
     close(fd);
     return error;
   }

@@ -6,10 +6,8 @@
 // (as an abandoned Windows mutex does).
 #include "platform/named_lock.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "platform/internal/lock_file.h"
 #include "platform/internal/posix_error.h"
 #include "platform/internal/run_dir.h"
 #include "platform/thread.h"
@@ -24,6 +23,7 @@
 namespace platform {
 
 struct NamedLock {
+  std::string path;
   int fd = -1;
   pthread_mutex_t mutex;
   int depth = 0;            // levels held by the owner
@@ -53,44 +53,38 @@ bool InitRobustRecursive(pthread_mutex_t& mutex) {
   return made;
 }
 
-SysError MakeHandle(int fd, NamedLockHandle* handle) {
+SysError MakeHandle(std::string path, int fd, NamedLockHandle* handle) {
   auto* lock = new (std::nothrow) NamedLock;
   if (lock == nullptr || !InitRobustRecursive(lock->mutex)) {
     delete lock;
     close(fd);
     return kErrorNotEnoughMemory;
   }
+  lock->path = std::move(path);
   lock->fd = fd;
   *handle = lock;
   return kErrorNone;
 }
 
-SysError OpenLockFile(const char* name, bool create, NamedLockHandle* handle) {
+SysError OpenNamedLock(const char* name, bool create, NamedLockHandle* handle) {
   if (handle == nullptr) return kErrorInvalidParameter;
   std::string path;
   SysError error = LockPath(name, path);
   if (error != kErrorNone) return error;
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
-  int fd = create ? open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0660) : -1;
-  if (fd >= 0) {
-    fchmod(fd, 0660);  // group members share the lock whatever the umask
-  } else if (create && errno != EEXIST) {
-    return FromErrno(errno);
-  } else {
-    fd = open(path.c_str(), kFlags);
-    if (fd < 0) return FromErrno(errno);
-  }
-  return MakeHandle(fd, handle);
+  int fd = -1;
+  error = OpenLockFile(path.c_str(), create, &fd);
+  if (error != kErrorNone) return error;
+  return MakeHandle(std::move(path), fd, handle);
 }
 
 }  // namespace
 
 SysError NamedLockCreate(const char* name, const char* /*sddl*/, NamedLockHandle* handle) {
-  return OpenLockFile(name, true, handle);
+  return OpenNamedLock(name, true, handle);
 }
 
 SysError NamedLockOpen(const char* name, NamedLockHandle* handle) {
-  return OpenLockFile(name, false, handle);
+  return OpenNamedLock(name, false, handle);
 }
 
 SysError NamedLockWait(NamedLockHandle lock) {
@@ -104,12 +98,10 @@ SysError NamedLockWait(NamedLockHandle lock) {
     return FromErrno(result);
   }
   if (!lock->fileLocked) {
-    int locked;
-    do {
-      locked = flock(lock->fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-      SysError error = FromErrno(errno);
+    // Only the thread holding the in-process mutex touches the descriptor, so it may be
+    // replaced here.
+    const SysError error = LockFileAtPath(lock->path.c_str(), &lock->fd);
+    if (error != kErrorNone) {
       pthread_mutex_unlock(&lock->mutex);
       return error;
     }

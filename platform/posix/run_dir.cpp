@@ -1,11 +1,12 @@
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <strings.h>
 
 #include "platform/install_dir.h"
 #include "platform/internal/posix_error.h"
 #include "platform/internal/run_dir.h"
+#include "platform/private_dir.h"
 
 namespace platform {
 namespace {
@@ -26,9 +27,7 @@ SysError EnsureRunDir(std::string& dir) {
     return kErrorNone;
   }
   if (errno != EEXIST) return FromErrno(errno);
-  struct stat info {};
-  if (stat(dir.c_str(), &info) != 0) return FromErrno(errno);
-  return S_ISDIR(info.st_mode) ? kErrorNone : kErrorPathNotFound;
+  return CheckPrivateDir(dir);
 }
 
 bool ObjectFileName(std::string_view name, std::string_view prefix, std::string& file) {

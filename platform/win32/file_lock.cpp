@@ -13,9 +13,11 @@ struct FileLock {
 
 SysError FileLockAcquire(const char* path, FileLockHandle* handle) {
   if (path == nullptr || handle == nullptr) return kErrorInvalidParameter;
-  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // No FILE_SHARE_DELETE: a lock file removed while held would let the next comer lock a new
+  // file of the same name.
+  const HANDLE file =
+      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
   OVERLAPPED whole = {};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
