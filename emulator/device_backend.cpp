@@ -2,7 +2,7 @@
 
 #include "emulator/paths.h"
 #include "emulator/registry.h"
-#include "platform/install_dir.h"
+#include "platform/install_problem.h"
 
 namespace emu {
 namespace {
@@ -34,12 +34,7 @@ class EmulatedDevice final : public platform::Device {
   bool closed_ = false;
 };
 
-bool ProcessInstallDir(std::string* dir) {
-  char buffer[1024];
-  if (GetInstallDir(buffer, sizeof buffer) != 0) return false;
-  *dir = buffer;
-  return true;
-}
+bool ProcessInstallDir(std::string* dir) { return platform::CheckedInstallDir(dir); }
 
 }  // namespace
 
@@ -52,10 +47,12 @@ bool DeviceBackend::Open(const char* path, platform::DeviceAccess, platform::Dev
   std::shared_ptr<PortState> state = MemoryPort(port);
   if (!state) {
     std::string dir;
-    if (!install_dir_(&dir) || !HasStateFile(dir, port)) return false;
+    if (!install_dir_(&dir) || !HasTrustedStateFile(dir, port)) return false;
     state = FilePort(dir, port);
   }
-  error = state->Open();
+  std::string problem;
+  error = state->Open(&problem);
+  if (!problem.empty()) platform::ReportInstallProblem(problem);
   if (error == platform::kErrorNone) device = std::make_unique<EmulatedDevice>(std::move(state));
   return true;
 }

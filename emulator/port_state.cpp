@@ -166,13 +166,15 @@ platform::SysError PortState::Execute(std::uint32_t control_code, std::span<std:
   return outcome.error;
 }
 
-platform::SysError PortState::Open() {
+platform::SysError PortState::Open(std::string* problem) {
   Outcome outcome;
-  const platform::SysError error = Transact([&](State& state) {
-    outcome = emu::Open(state);
-    ++pending_[outcome.counter_key];
-    return outcome.changed;
-  });
+  const platform::SysError error = Transact(
+      [&](State& state) {
+        outcome = emu::Open(state);
+        ++pending_[outcome.counter_key];
+        return outcome.changed;
+      },
+      problem);
   return error != platform::kErrorNone ? error : outcome.error;
 }
 

@@ -40,8 +40,9 @@ class PortState {
   // One control request (core.h); counts it. 0 with `bytes_returned` set, or the system error.
   platform::SysError Execute(std::uint32_t control_code, std::span<std::uint8_t> buffer,
                              std::uint32_t& bytes_returned);
-  // A device open: 0, or the system error of an open fault. Counted like a request.
-  platform::SysError Open();
+  // A device open: 0, or the system error of an open fault. Counted like a request. When the
+  // state cannot be read or written, `*problem` says why.
+  platform::SysError Open(std::string* problem = nullptr);
 
   // Writes the request counts kept in memory.
   platform::SysError Flush();

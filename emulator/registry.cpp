@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "emulator/paths.h"
+#include "platform/install_problem.h"
+#include "platform/private_dir.h"
 
 namespace emu {
 namespace {
@@ -34,6 +36,30 @@ std::shared_ptr<PortState> FilePort(const std::string& install_dir, int port) {
 bool HasStateFile(const std::string& install_dir, int port) {
   std::error_code ec;
   return std::filesystem::is_regular_file(StateFilePath(install_dir, port), ec);
+}
+
+bool HasTrustedStateFile(const std::string& install_dir, int port) {
+  const std::string emu_dir = EmuDir(install_dir);
+  std::string problem;
+  const platform::SysError error = platform::CheckPrivateDir(emu_dir, &problem);
+  if (error == platform::kErrorFileNotFound) return false;
+  if (error != platform::kErrorNone) {
+    platform::ReportInstallProblem(emu_dir + " " + problem);
+    return false;
+  }
+  const std::string path = StateFilePath(install_dir, port);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return false;
+  if (ec) {
+    platform::ReportInstallProblem(path + " cannot be read: " + ec.message());
+    return false;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    platform::ReportInstallProblem(path + " is not a regular file");
+    return false;
+  }
+  return true;
 }
 
 void InstallMemoryPort(int port, State state) {

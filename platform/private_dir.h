@@ -11,9 +11,9 @@
 namespace platform {
 
 // 0 when `dir` is such a directory. kErrorAccessDenied when it is a link, belongs to another
-// user or may be written by others (logged as an error line naming the directory);
-// kErrorPathNotFound when it is no directory; otherwise the system error. `*problem` (when given)
-// says what is wrong. Windows: the directory must exist; its access rules are its own.
+// user or may be written by others; kErrorPathNotFound when it is no directory; otherwise the
+// system error. `*problem` (when given) says what is wrong. Windows: the directory must exist; its
+// access rules are its own.
 PLATFORM_API SysError CheckPrivateDir(const std::string& dir, std::string* problem = nullptr);
 
 }  // namespace platform

@@ -30,7 +30,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // one). Never waits on the open. 0 and `*file` set; kErrorNotRegularFile for anything but a
 // regular file; otherwise the system error.
 PLATFORM_API SysError OpenRegularFile(const char* path, FileMode mode, File* file,
-                                     FileForm form = FileForm::kBinary);
+                                      FileForm form = FileForm::kBinary);
 
 // Reads all of the regular file `path`: 0 and `*text` set; kErrorFileTooLarge when it holds
 // more than `limit` bytes (then `*text` is unchanged); otherwise as OpenRegularFile.

@@ -10,7 +10,8 @@
 namespace platform {
 
 // The run directory, created (mode 0770) when missing: 0 and `dir` set, or the system error
-// (kErrorAccessDenied for one that is not private, platform/private_dir.h).
+// (kErrorAccessDenied for one that is not private, platform/private_dir.h, which is reported
+// as an installation problem).
 SysError EnsureRunDir(std::string& dir);
 
 // `name` without a leading "Global\" (or "Local\") and, when `prefix` is given, without that

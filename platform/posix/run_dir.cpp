@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/install_dir.h"
+#include "platform/install_problem.h"
 #include "platform/internal/posix_error.h"
 #include "platform/internal/run_dir.h"
 #include "platform/private_dir.h"
@@ -27,7 +28,10 @@ SysError EnsureRunDir(std::string& dir) {
     return kErrorNone;
   }
   if (errno != EEXIST) return FromErrno(errno);
-  return CheckPrivateDir(dir);
+  std::string problem;
+  const SysError error = CheckPrivateDir(dir, &problem);
+  if (error != kErrorNone) ReportInstallProblem(dir + " " + problem);
+  return error;
 }
 
 bool ObjectFileName(std::string_view name, std::string_view prefix, std::string& file) {

@@ -49,16 +49,18 @@ SysError OpenRegularFile(const char* path, FileMode mode, File* file, FileForm f
   if (path == nullptr || file == nullptr) return kErrorInvalidParameter;
   const Access access = AccessOf(mode);
   // The type check reads the attributes whatever the mode.
-  HANDLE handle = CreateFileA(path, access.desired | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, access.disposition,
+  HANDLE handle = CreateFileA(path, access.desired | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              access.disposition,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<SysError>(GetLastError());
   if (!IsRegular(handle)) return CloseWith(handle, kErrorNotRegularFile);
   if (mode == FileMode::kTruncate && !SetEndOfFile(handle))
     return CloseWith(handle, static_cast<SysError>(GetLastError()));
   const bool text = form == FileForm::kText;
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
-                                 text ? (access.descriptor & ~_O_BINARY) | _O_TEXT : access.descriptor);
+  const int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                      text ? (access.descriptor & ~_O_BINARY) | _O_TEXT : access.descriptor);
   if (fd < 0) return CloseWith(handle, kErrorInvalidHandle);
   std::FILE* stream = _fdopen(fd, text ? access.textStream : access.stream);
   if (stream == nullptr) {
