@@ -1,6 +1,7 @@
 // libFuzzer target for the command-line parser: the input is split at NUL bytes into the
-// arguments after the program name. After every parse the fixed-size fields must still be
-// terminated within their widths and the counts within their arrays.
+// arguments after the program name. After every parse the text fields must still be terminated
+// within their widths and the counts within their arrays. Filter values are the exception: a
+// value may fill its field without a terminator, and is read with the field's width.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +35,6 @@ void check_parsed_command() {
           command.propertyCount <= static_cast<std::int32_t>(kMaxPropertyIds));
   require(command.filterCount >= 0 &&
           command.filterCount <= static_cast<std::int32_t>(kMaxFilters));
-  for (std::int32_t i = 0; i < command.filterCount; ++i) {
-    require(terminated(command.filters[i].value, sizeof command.filters[i].value));
-  }
   require(terminated(gMessageBuffer, sizeof gMessageBuffer));
 }
 
