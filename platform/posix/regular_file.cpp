@@ -33,6 +33,13 @@ Flags FlagsOf(FileMode mode) {
   return {O_RDONLY, "rb"};
 }
 
+// What open refuses for a file of the wrong kind: a link (O_NOFOLLOW), a directory opened for
+// writing, a FIFO without a reader opened for writing without blocking.
+SysError OpenError(int error) {
+  return error == ELOOP || error == EISDIR || error == ENXIO ? kErrorNotRegularFile
+                                                             : FromErrno(error);
+}
+
 SysError CloseWith(int fd, SysError error) {
   close(fd);
   return error;
@@ -44,7 +51,7 @@ SysError OpenRegularFile(const char* path, FileMode mode, File* file, FileForm /
   if (path == nullptr || file == nullptr) return kErrorInvalidParameter;
   const Flags flags = FlagsOf(mode);
   const int fd = open(path, flags.open | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ELOOP ? kErrorNotRegularFile : FromErrno(errno);
+  if (fd < 0) return OpenError(errno);
   struct stat info {};
   if (fstat(fd, &info) != 0) return CloseWith(fd, FromErrno(errno));
   if (!S_ISREG(info.st_mode)) return CloseWith(fd, kErrorNotRegularFile);

@@ -84,6 +84,17 @@ TEST_F(LibraryFixture, SimFlagPathMustFitWhole) {
   }
 }
 
+// A file longer than such a file can be is not read at all, as if it could not be opened.
+TEST_F(LibraryFixture, SimFlagFileLongerThanAnySuchFileIsNotRead) {
+  std::ofstream(home_.Path("conf/KadSimConf.txt")) << "SIM_FLAG = 1\n" << std::string(65536, ' ');
+  kad::gConfig.simFlag = 1;
+  EXPECT_EQ(kad::KadReadSimFlag(), kad::kStatusSuccess);
+  EXPECT_EQ(kad::gConfig.simFlag, 0);
+  EXPECT_TRUE(Logged("ERROR : Failed to open File " + home_.Path("conf/KadSimConf.txt")));
+  EXPECT_TRUE(
+      Logged("ERROR : " + home_.Path("conf/KadSimConf.txt") + " is longer than 65536 bytes"));
+}
+
 TEST_F(LibraryFixture, SimulatorModeIsNotAvailableAndLeavesTheLibraryClosed) {
   std::ofstream(home_.Path("conf/KadSimConf.txt")) << "SIM_FLAG = 1\n";
   kad::KadInitInput input{"KadTest"};
