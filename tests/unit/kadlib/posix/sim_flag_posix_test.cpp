@@ -6,7 +6,7 @@
 
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
-#include "tests/unit/kadlib/library_fixture.h"
+#include "tests/support/kadlib/library_fixture.h"
 
 namespace kadlib_test {
 namespace {
