@@ -13,18 +13,21 @@ namespace platform {
 
 struct FileLock {
   int fd;
+  int dir;
 };
 
 SysError FileLockAcquire(const char* path, FileLockHandle* handle) {
   if (path == nullptr || handle == nullptr) return kErrorInvalidParameter;
   int fd = -1;
+  int dir = -1;
   if (const SysError error = OpenLockFile(path, true, &fd); error != kErrorNone) return error;
-  if (const SysError error = LockFileAtPath(path, &fd); error != kErrorNone) {
-    close(fd);
+  if (const SysError error = LockFileAtPath(path, &fd, &dir); error != kErrorNone) {
+    if (fd >= 0) close(fd);
     return error;
   }
-  auto* lock = new (std::nothrow) FileLock{fd};
+  auto* lock = new (std::nothrow) FileLock{fd, dir};
   if (lock == nullptr) {
+    UnlockFileAtPath(fd, &dir);
     close(fd);
     return kErrorNotEnoughMemory;
   }
@@ -34,7 +37,7 @@ SysError FileLockAcquire(const char* path, FileLockHandle* handle) {
 
 SysError FileLockRelease(FileLockHandle* handle) {
   if (handle == nullptr || *handle == nullptr) return kErrorInvalidHandle;
-  // Closing the descriptor drops the lock.
+  UnlockFileAtPath((*handle)->fd, &(*handle)->dir);
   const int result = close((*handle)->fd);
   const SysError error = result == 0 ? kErrorNone : FromErrno(errno);
   delete *handle;

@@ -7,7 +7,6 @@
 #include "platform/named_lock.h"
 
 #include <pthread.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,7 +23,8 @@ namespace platform {
 
 struct NamedLock {
   std::string path;
-  int fd = -1;
+  int fd = -1;   // -1 once the lock file was found removed and could not be made again
+  int dir = -1;  // the run directory, held shared while the flock is
   pthread_mutex_t mutex;
   int depth = 0;            // levels held by the owner
   bool fileLocked = false;  // the flock is held
@@ -100,7 +100,7 @@ SysError NamedLockWait(NamedLockHandle lock) {
   if (!lock->fileLocked) {
     // Only the thread holding the in-process mutex touches the descriptor, so it may be
     // replaced here.
-    const SysError error = LockFileAtPath(lock->path.c_str(), &lock->fd);
+    const SysError error = LockFileAtPath(lock->path.c_str(), &lock->fd, &lock->dir);
     if (error != kErrorNone) {
       pthread_mutex_unlock(&lock->mutex);
       return error;
@@ -117,7 +117,7 @@ SysError NamedLockRelease(NamedLockHandle lock) {
   if (lock->owner != CurrentThreadId()) return kErrorNotOwner;
   if (--lock->depth == 0) {
     lock->owner = 0;
-    flock(lock->fd, LOCK_UN);
+    UnlockFileAtPath(lock->fd, &lock->dir);
     lock->fileLocked = false;
   }
   pthread_mutex_unlock(&lock->mutex);
@@ -132,7 +132,7 @@ SysError NamedLockClose(NamedLockHandle* handle) {
   if (owner != 0 && owner != CurrentThreadId()) return kErrorBusy;
   while (lock->owner == CurrentThreadId()) NamedLockRelease(lock);
   pthread_mutex_destroy(&lock->mutex);
-  close(lock->fd);  // also drops the flock
+  if (lock->fd >= 0) close(lock->fd);
   delete lock;
   *handle = nullptr;
   return kErrorNone;

@@ -1,5 +1,6 @@
 #include "tests/unit/platform/ipc_child.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,22 @@ int LockChild(const char* name, const char* marker, bool hold) {
     return 4;  // never killed
   }
   if (platform::NamedLockRelease(lock) != platform::kErrorNone) return 5;
+  return platform::NamedLockClose(&lock) == platform::kErrorNone ? 0 : 6;
+}
+
+// ROUNDS times: takes the named lock, adds one to the number in FILE, lets go. The read and the
+// write are apart, so that two holders at once would lose an addition.
+int CountChild(const char* name, const char* file, int rounds) {
+  platform::NamedLockHandle lock = nullptr;
+  if (platform::NamedLockCreate(name, nullptr, &lock) != platform::kErrorNone) return 2;
+  for (int i = 0; i < rounds; ++i) {
+    if (platform::NamedLockWait(lock) != platform::kErrorNone) return 3;
+    long count = 0;
+    std::ifstream(file) >> count;
+    platform::SleepMs(1);
+    std::ofstream(file) << count + 1;
+    if (platform::NamedLockRelease(lock) != platform::kErrorNone) return 5;
+  }
   return platform::NamedLockClose(&lock) == platform::kErrorNone ? 0 : 6;
 }
 
@@ -57,6 +74,7 @@ int RunChild(int argc, char** argv) {
   if (role == "take-lock" && argc == 3) return LockChild(argv[1], argv[2], false);
   if (role == "hold-lock" && argc == 3) return LockChild(argv[1], argv[2], true);
   if (role == "echo-pipe" && argc == 3) return EchoChild(argv[1], argv[2]);
+  if (role == "count" && argc == 4) return CountChild(argv[1], argv[2], std::atoi(argv[3]));
   return kBadUsage;
 }
 

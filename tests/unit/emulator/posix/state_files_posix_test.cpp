@@ -8,17 +8,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "emulator/control.h"
 #include "emulator/device_backend.h"
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
 #include "emulator/scenario/installation.h"
 #include "emulator/scenario/scenario.h"
+#include "platform/clock.h"
 #include "platform/install_problem.h"
+#include "tests/support/child_process.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
 
@@ -81,6 +86,32 @@ TEST_F(StateFilesPosixTest, FailedWriteLeavesNoNewFile) {
   EXPECT_EQ(after.clock, before.clock);
 }
 
+// Processes ticking the clock (this executable playing them, see persistence_main.cpp) while the
+// port's lock file is removed every 50 ms: no tick is lost.
+TEST_F(StateFilesPosixTest, LockFileRemovedAgainAndAgain) {
+  constexpr int kChildren = 4;
+  constexpr int kRounds = 100;
+  State before;
+  ASSERT_EQ(Port()->Snapshot(&before), platform::kErrorNone);
+  const std::vector<std::string> arguments = {"--child", dir_.path(), std::to_string(kRounds)};
+  dravo_test::ChildProcess children[kChildren];
+  for (dravo_test::ChildProcess& child : children)
+    ASSERT_TRUE(child.Start(dravo_test::SelfExecutablePath(), arguments));
+  std::atomic<bool> done = false;
+  std::thread remover([&] {
+    while (!done) {
+      unlink(LockFilePath(dir_.path(), 0).c_str());
+      platform::SleepMs(50);
+    }
+  });
+  for (dravo_test::ChildProcess& child : children) EXPECT_EQ(child.Wait(), 0);
+  done = true;
+  remover.join();
+  State after;
+  ASSERT_EQ(Port()->Snapshot(&after), platform::kErrorNone);
+  EXPECT_EQ(after.clock, before.clock + kChildren * kRounds);
+}
+
 TEST(ScenarioFilePosixTest, WhatIsNoRegularFileIsNotRead) {
   dravo_test::TempDir dir;
   ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
@@ -90,11 +121,11 @@ TEST(ScenarioFilePosixTest, WhatIsNoRegularFileIsNotRead) {
     std::string path;
     std::string error;
   };
-  for (const Case& c : {Case{"/dev/zero", "/dev/zero: not a regular file"},
-                        Case{dir.Path("fifo"), dir.Path("fifo") + ": not a regular file"},
-                        Case{dir.Path("huge"), dir.Path("huge") +
-                                                   ": longer than 4194304 bytes, too long for a "
-                                                   "scenario"}}) {
+  for (const Case& c :
+       {Case{"/dev/zero", "/dev/zero: not a regular file"},
+        Case{dir.Path("fifo"), dir.Path("fifo") + ": not a regular file"},
+        Case{dir.Path("huge"), dir.Path("huge") + ": longer than 4194304 bytes, too long for a "
+                                                  "scenario"}}) {
     SCOPED_TRACE(c.path);
     std::vector<State> states;
     std::string error;
@@ -114,7 +145,8 @@ TEST(InstallProblemPosixTest, BrokenInstallationIsSaid) {
   };
   const Case cases[] = {
       {"no such directory", "missing", [](const auto&) {}, "/missing does not exist"},
-      {"a file", "file", [](const auto& d) { std::ofstream(d.Path("file")); }, "/file is not a directory"},
+      {"a file", "file", [](const auto& d) { std::ofstream(d.Path("file")); },
+       "/file is not a directory"},
       {"emu writable by others", "home",
        [](const auto& d) { chmod(d.Path("home/emu").c_str(), 0777); },
        "/home/emu may be written by others"},

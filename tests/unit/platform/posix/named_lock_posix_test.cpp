@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/named_lock.h"
+#include "tests/unit/platform/ipc_child.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
 
@@ -132,6 +137,34 @@ TEST(NamedLockPosixTest, LockFileRemovedUnderAWaiter) {
   EXPECT_EQ(platform::NamedLockRelease(waiter), platform::kErrorNone);
   EXPECT_EQ(platform::NamedLockClose(&waiter), platform::kErrorNone);
   EXPECT_EQ(platform::NamedLockClose(&holder), platform::kErrorNone);
+}
+
+// Processes counting under the lock while its file is removed every 50 ms, whether it is held,
+// waited for or free at the time: no addition is lost.
+TEST(NamedLockPosixTest, LockFileRemovedAgainAndAgain) {
+  dravo_test::TempDir home;
+  dravo_test::SetInstallHomeForTest(home.path());
+  constexpr int kChildren = 4;
+  constexpr int kRounds = 150;
+  const std::string counter = home.Path("counter");
+  std::ofstream(counter) << 0;
+  dravo_test::ChildProcess children[kChildren];
+  for (dravo_test::ChildProcess& child : children) {
+    ASSERT_TRUE(StartChild(child, {"count", "Global\\KadMutx0", counter, std::to_string(kRounds)}));
+  }
+  std::atomic<bool> done = false;
+  std::thread remover([&] {
+    while (!done) {
+      unlink(home.Path("run/KadMutx0.lock").c_str());
+      platform::SleepMs(50);
+    }
+  });
+  for (dravo_test::ChildProcess& child : children) EXPECT_EQ(child.Wait(), 0);
+  done = true;
+  remover.join();
+  long count = 0;
+  std::ifstream(counter) >> count;
+  EXPECT_EQ(count, kChildren * kRounds);
 }
 
 }  // namespace

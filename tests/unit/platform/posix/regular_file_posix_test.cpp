@@ -56,8 +56,8 @@ TEST_P(RegularFileTest, RefusesWhatIsNoRegularFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RegularFileTest,
-                         ::testing::Values(FileMode::kRead, FileMode::kAppend,
-                                           FileMode::kTruncate, FileMode::kCreateNew));
+                         ::testing::Values(FileMode::kRead, FileMode::kAppend, FileMode::kTruncate,
+                                           FileMode::kCreateNew));
 
 TEST(RegularFileReadTest, ReadsUpToItsLimit) {
   dravo_test::TempDir dir;
