@@ -29,20 +29,22 @@ int LockChild(const char* name, const char* marker, bool hold) {
   return platform::NamedLockClose(&lock) == platform::kErrorNone ? 0 : 6;
 }
 
-// ROUNDS times: takes the named lock, adds one to the number in FILE, lets go. The read and the
-// write are apart, so that two holders at once would lose an addition.
+// ROUNDS times, as one command of the product each: opens the named lock, takes it, adds one to
+// the number in FILE, lets go and closes it. The read and the write are apart, so that two
+// holders at once would lose an addition.
 int CountChild(const char* name, const char* file, int rounds) {
-  platform::NamedLockHandle lock = nullptr;
-  if (platform::NamedLockCreate(name, nullptr, &lock) != platform::kErrorNone) return 2;
   for (int i = 0; i < rounds; ++i) {
+    platform::NamedLockHandle lock = nullptr;
+    if (platform::NamedLockCreate(name, nullptr, &lock) != platform::kErrorNone) return 2;
     if (platform::NamedLockWait(lock) != platform::kErrorNone) return 3;
     long count = 0;
     std::ifstream(file) >> count;
     platform::SleepMs(1);
     std::ofstream(file) << count + 1;
     if (platform::NamedLockRelease(lock) != platform::kErrorNone) return 5;
+    if (platform::NamedLockClose(&lock) != platform::kErrorNone) return 6;
   }
-  return platform::NamedLockClose(&lock) == platform::kErrorNone ? 0 : 6;
+  return 0;
 }
 
 // Plays the simulator's side of a pair of pipes: connects to both, says hello on the one it

@@ -11,7 +11,8 @@ namespace platform_test {
 // Roles:
 //   take-lock NAME MARKER  waits for the named lock, creates MARKER, releases, exits 0
 //   hold-lock NAME MARKER  waits for the named lock, creates MARKER, holds it until killed
-//   count NAME FILE ROUNDS ROUNDS times takes the named lock and adds one to the number in FILE
+//   count NAME FILE ROUNDS ROUNDS times opens and takes the named lock, adds one to the number in
+//                          FILE, lets go and closes it
 //   echo-pipe IN OUT       connects to the server pipes IN (reads) and OUT (writes), writes
 //                          "hello" to OUT, then writes back every read until IN is closed
 // The installation directory is the parent's (inherited environment or machine-wide registry).
