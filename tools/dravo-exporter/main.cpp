@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kadlib/kadlib.h"
+#include "platform/console.h"
 #include "tools/dravo-exporter/metrics.h"
 #include "tools/dravo-exporter/snapshot.h"
 #include "tools/dravo-exporter/textfile.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   const std::string text = dravo::exporter::RenderMetrics(snapshot, took.count());
 
   if (textfile.empty()) {
+    // The exposition format ends its lines in "\n" alone, on every host.
+    platform::SetStandardOutputBinary();
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
   }
   if (!dravo::exporter::WriteFileAtomically(textfile, text)) {

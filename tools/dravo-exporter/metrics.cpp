@@ -132,7 +132,8 @@ void BatteryMetrics(Exposition& out, const std::vector<ControllerSnapshot>& ctlr
                  ctlr.battery->batteryStatus == 0 ? 1 : 0);
     }
   }
-  out.Family("dravo_battery_charge_state", "gauge", "Charge state of the battery; 1 for the present one.");
+  out.Family("dravo_battery_charge_state", "gauge",
+             "Charge state of the battery; 1 for the present one.");
   for (const auto& ctlr : ctlrs) {
     if (ctlr.battery) {
       StateSamples(out, "dravo_battery_charge_state", CtlrLabel(ctlr), kChargeStates,
@@ -160,7 +161,8 @@ void VirtualDiskMetrics(Exposition& out, const std::vector<ControllerSnapshot>& 
                  blocks * vd.blockLength);
     }
   }
-  out.Family("dravo_virtual_disk_state", "gauge", "State of the virtual disk; 1 for the present one.");
+  out.Family("dravo_virtual_disk_state", "gauge",
+             "State of the virtual disk; 1 for the present one.");
   for (const auto& ctlr : ctlrs) {
     for (const auto& vd : ctlr.vdisks) {
       StateSamples(out, "dravo_virtual_disk_state", With(CtlrLabel(ctlr), "vdisk", Number(vd.vdId)),
@@ -194,7 +196,8 @@ void PhysicalDiskMetrics(Exposition& out, const std::vector<ControllerSnapshot>&
       out.Sample("dravo_physical_disk_size_bytes", pdLabels(ctlr, pd), blocks * pd.blockLength);
     }
   }
-  out.Family("dravo_physical_disk_state", "gauge", "State of the physical disk; 1 for the present one.");
+  out.Family("dravo_physical_disk_state", "gauge",
+             "State of the physical disk; 1 for the present one.");
   for (const auto& ctlr : ctlrs) {
     for (const auto& pd : ctlr.pdisks) {
       StateSamples(out, "dravo_physical_disk_state", pdLabels(ctlr, pd), kPdStates, pd.pdState);
@@ -206,7 +209,8 @@ void PhysicalDiskMetrics(Exposition& out, const std::vector<ControllerSnapshot>&
       out.Sample("dravo_physical_disk_hot_spare", pdLabels(ctlr, pd), pd.hotSpare != 0 ? 1 : 0);
     }
   }
-  out.Family("dravo_physical_disk_rebuilding", "gauge", "Whether the physical disk is being rebuilt.");
+  out.Family("dravo_physical_disk_rebuilding", "gauge",
+             "Whether the physical disk is being rebuilt.");
   for (const auto& ctlr : ctlrs) {
     for (const auto& pd : ctlr.pdisks) {
       out.Sample("dravo_physical_disk_rebuilding", pdLabels(ctlr, pd), pd.rebuilding != 0 ? 1 : 0);
@@ -222,7 +226,8 @@ void PhysicalDiskMetrics(Exposition& out, const std::vector<ControllerSnapshot>&
 }
 
 void TaskMetrics(Exposition& out, const std::vector<ControllerSnapshot>& ctlrs) {
-  out.Family("dravo_task_progress_ratio", "gauge", "Progress of a running background task, 0 to 1.");
+  out.Family("dravo_task_progress_ratio", "gauge",
+             "Progress of a running background task, 0 to 1.");
   for (const auto& ctlr : ctlrs) {
     for (const auto& task : ctlr.tasks) {
       Labels labels = CtlrLabel(ctlr);

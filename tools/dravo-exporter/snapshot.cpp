@@ -64,7 +64,8 @@ Snapshot TakeSnapshot(InvokeFn invoke) {
   }
   kad::ContrList incompatible{};
   if (invoke(kad::kApiGetIncompatContrList, nullptr, &incompatible) == kad::kStatusSuccess) {
-    snapshot.incompatibleControllers = std::min<std::size_t>(incompatible.count, kad::kMaxControllers);
+    snapshot.incompatibleControllers =
+        std::min<std::size_t>(incompatible.count, kad::kMaxControllers);
   }
   if (opened == kad::kStatusSuccess) invoke(kad::kApiTerminate, nullptr, nullptr);
   return snapshot;

@@ -90,15 +90,18 @@ TEST(ExporterTest, ControllerThatFailsIsDownAndTheOthersStillExport) {
 TEST(ExporterTest, VirtualDiskStateSizeAndRunningTasks) {
   gLibrary = {};
   const std::string text = Scrape();
-  EXPECT_NE(text.find("dravo_virtual_disk_state{controller=\"0\",vdisk=\"0\",state=\"degraded\"} 1\n"),
-            std::string::npos);
-  EXPECT_NE(text.find("dravo_virtual_disk_state{controller=\"0\",vdisk=\"0\",state=\"optimal\"} 0\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("dravo_virtual_disk_state{controller=\"0\",vdisk=\"0\",state=\"degraded\"} 1\n"),
+      std::string::npos);
+  EXPECT_NE(
+      text.find("dravo_virtual_disk_state{controller=\"0\",vdisk=\"0\",state=\"optimal\"} 0\n"),
+      std::string::npos);
   EXPECT_NE(text.find("dravo_virtual_disk_size_bytes{controller=\"0\",vdisk=\"0\"} 4194304\n"),
             std::string::npos);
   // Only the running task is exported; the completed one is not progress.
-  EXPECT_NE(text.find("dravo_task_progress_ratio{controller=\"0\",vdisk=\"0\",task=\"rebuild\"} 0.25\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("dravo_task_progress_ratio{controller=\"0\",vdisk=\"0\",task=\"rebuild\"} 0.25\n"),
+      std::string::npos);
   EXPECT_EQ(text.find("task=\"resync\""), std::string::npos);
 }
 
