@@ -35,7 +35,7 @@ std::vector<std::string> rule_words(std::string_view rule) {
 struct VerbWords {
   std::set<std::string> options;
   std::set<std::string> targets;
-  std::set<std::string> params;  // "name="
+  std::set<std::string> params;                             // "name="
   std::vector<std::pair<std::string, std::string>> values;  // name, words
 };
 
@@ -59,9 +59,8 @@ VerbWords words_of(std::string_view verb) {
       } else if (field == "VD") {
         words.targets.insert("ctlr/vdisk");
       } else if (field != "PROPS") {
-        const std::string_view digits = field.front() == 'M' || field.front() == 'O'
-                                            ? field.substr(1)
-                                            : field;
+        const std::string_view digits =
+            field.front() == 'M' || field.front() == 'O' ? field.substr(1) : field;
         const std::size_t id = static_cast<std::size_t>(std::stoi(std::string(digits)));
         if (id >= kParamRowCount) continue;
         const ParamRow& param = gParamTable[id];
@@ -97,7 +96,9 @@ std::string render_bash_completion() {
       "  local word=${line##*[[:space:]]}\n"
       "  COMPREPLY=()\n"
       "  if ((COMP_CWORD == 1)); then\n"
-      "    COMPREPLY=($(compgen -W \"" + join(verbs) + "\" -- \"$cur\"))\n"
+      "    COMPREPLY=($(compgen -W \"" +
+      join(verbs) +
+      "\" -- \"$cur\"))\n"
       "    return\n"
       "  fi\n"
       "  local options= targets= params= values=\n"
@@ -129,7 +130,8 @@ std::string render_bash_completion() {
       // A target: after 'ctlr<#>/' offer the object kinds the verb takes.
       "  if [[ $word == ctlr*/* ]]; then\n"
       "    local kinds= target\n"
-      "    for target in $targets; do [[ $target == */* ]] && kinds+=\" ${word%%/*}/${target#*/}\"; done\n"
+      "    for target in $targets; do [[ $target == */* ]] && kinds+=\" "
+      "${word%%/*}/${target#*/}\"; done\n"
       "    COMPREPLY=($(compgen -W \"$kinds\" -- \"$word\"))\n"
       "    return\n"
       "  fi\n"
