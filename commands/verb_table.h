@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "cli/handlers.h"
+#include "commands/target_handlers.h"
 
 struct VerbEntry {
   const char* verb;

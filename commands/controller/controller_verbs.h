@@ -1,7 +1,6 @@
 // The verbs of commands on a controller target and their execute and format routines.
 #pragma once
 
-#include "cli/handlers.h"
 #include "cli/parsed_command.h"
 #include "cli/result_records.h"
 #include "cli/status_codes.h"
