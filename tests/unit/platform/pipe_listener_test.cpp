@@ -34,9 +34,9 @@ class PipeListenerTest : public ::testing::Test {
     dravo_test::SetInstallHomeForTest(home_.path());
     home_.MakeDir("run");
     name_ = "\\\\.\\pipe\\Listen" + std::to_string(platform::CurrentProcessId());
-    ASSERT_EQ(platform::PipeListen(name_.c_str(), PipeDirection::kInbound, 1024, nullptr,
-                                   &listener_),
-              0u);
+    ASSERT_EQ(
+        platform::PipeListen(name_.c_str(), PipeDirection::kInbound, 1024, nullptr, &listener_),
+        0u);
   }
   void TearDown() override {
     if (listener_ != nullptr) {
@@ -111,9 +111,9 @@ TEST_F(PipeListenerTest, OneOwnerPerName) {
   PipeHandle server = nullptr;
   EXPECT_EQ(platform::PipeListen(name_.c_str(), PipeDirection::kInbound, 1024, nullptr, &second),
             platform::kErrorPipeBusy);
-  EXPECT_EQ(platform::PipeCreateServer(name_.c_str(), PipeDirection::kInbound, 1024, nullptr,
-                                       &server),
-            platform::kErrorPipeBusy);
+  EXPECT_EQ(
+      platform::PipeCreateServer(name_.c_str(), PipeDirection::kInbound, 1024, nullptr, &server),
+      platform::kErrorPipeBusy);
   EXPECT_EQ(second, nullptr);
   // The refused attempts left the owner serving.
   PipeHandle client = Send("still here");
