@@ -69,13 +69,23 @@ TEST_F(PipePosixTest, SocketInRunForItsOwnerOnly) {
 }
 
 // Plays another user who shares root's group (gid 0): in a child, as uid 65534, either listens on
-// `socketPath` (any mode, as a squatter would) or connects to it and writes. The parent learns on
-// `ready` when the child is set.
+// `socketPath` (any mode, as a squatter would) or connects to it and writes. Returns once the
+// child is set (false: it failed).
 constexpr uid_t kOtherUser = 65534;
 
-pid_t StartOtherUser(const std::string& socketPath, bool listens, int ready) {
+bool StartOtherUser(const std::string& socketPath, bool listens, pid_t* started) {
+  int signal[2];
+  if (pipe(signal) != 0) return false;
   const pid_t child = fork();
-  if (child != 0) return child;
+  if (child != 0) {
+    close(signal[1]);
+    char byte = 0;
+    const bool ready = child > 0 && read(signal[0], &byte, 1) == 1;
+    close(signal[0]);
+    *started = child;
+    return ready;
+  }
+  const int ready = signal[1];
   if (setuid(kOtherUser) != 0) _exit(2);
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -110,12 +120,8 @@ TEST_F(PipePosixTest, PeersOfAnotherUserAreRefused) {
   Use(temp_.path());
   ASSERT_EQ(chmod(temp_.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(temp_.MakeDir("run").c_str(), 0777), 0);  // as careless as the reproducer's
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  char byte = 0;
-
-  const pid_t squatter = StartOtherUser(temp_.Path("run/Squat.pipe"), true, ready[1]);
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  pid_t squatter = -1;
+  ASSERT_TRUE(StartOtherUser(temp_.Path("run/Squat.pipe"), true, &squatter));
   PipeHandle client = nullptr;
   EXPECT_EQ(platform::PipeConnect("Squat", PipeAccess::kWrite, &client),
             platform::kErrorAccessDenied);
@@ -125,15 +131,13 @@ TEST_F(PipePosixTest, PeersOfAnotherUserAreRefused) {
   platform::PipeListenerHandle listener = nullptr;
   ASSERT_EQ(platform::PipeListen("Main", PipeDirection::kInbound, 1024, nullptr, &listener), 0u);
   ASSERT_EQ(chmod(temp_.Path("run/Main.pipe").c_str(), 0777), 0);  // only the check is left
-  const pid_t sender = StartOtherUser(temp_.Path("run/Main.pipe"), false, ready[1]);
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  pid_t sender = -1;
+  ASSERT_TRUE(StartOtherUser(temp_.Path("run/Main.pipe"), false, &sender));
   PipeHandle peer = nullptr;
   EXPECT_EQ(platform::PipeAccept(listener, 300, &peer), platform::kErrorTimeout);
   EXPECT_EQ(peer, nullptr);
   EndChild(sender);
   platform::PipeListenerClose(&listener);
-  close(ready[0]);
-  close(ready[1]);
 }
 
 TEST_F(PipePosixTest, InstallationPathLongerThanASocketAddress) {
