@@ -119,7 +119,9 @@ TEST_F(PipePosixTest, PeersOfAnotherUserAreRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
   Use(temp_.path());
   ASSERT_EQ(chmod(temp_.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(temp_.MakeDir("run").c_str(), 0777), 0);  // as careless as the reproducer's
+  // Shared with root's group, which the other user is in (a run/ others may write is refused
+  // before any peer is looked at).
+  ASSERT_EQ(chmod(temp_.MakeDir("run").c_str(), 0770), 0);
   pid_t squatter = -1;
   ASSERT_TRUE(StartOtherUser(temp_.Path("run/Squat.pipe"), true, &squatter));
   PipeHandle client = nullptr;
