@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/install_dir.h"
 #include "platform/internal/log_control.h"
 #include "platform/internal/log_line.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using platform::File;
+using platform::FileMode;
 using platform::LogControl;
 
 constexpr int kTraceLevel = 4;
@@ -40,9 +43,6 @@ MutexHandle FacilityMutex() {
   if (gFacilityMutex.load() == nullptr) gFacilityMutex = MutexCreate();
   return gFacilityMutex.load();
 }
-
-using platform::File;
-using platform::FileMode;
 
 bool TracePasses(const LogControl& control) {
   if (control.levelCount > 0) {

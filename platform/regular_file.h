@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/api.h"
+#include "platform/file.h"
 #include "platform/sys_error.h"
 
 namespace platform {
@@ -20,11 +19,6 @@ enum class FileMode { kRead, kAppend, kTruncate, kCreateNew };
 
 // Text streams turn "\n" into the host's line end (Windows: CR LF) when writing.
 enum class FileForm { kBinary, kText };
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens `path` as a stream when its last component is a regular file (not a link to
 // one). Never waits on the open. 0 and `*file` set; kErrorNotRegularFile for anything but a
