@@ -100,7 +100,7 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
   if (IsRebuildCandidate(state, d)) candidacy |= kad::kDevRebuildCandidate;
   std::uint8_t& spare = r[offsetof(DeviceRecord, spare_flags)];
   if (free) spare |= kad::kDevSpareCandidate;
-  if (d.hot_spare) spare |= kad::kDevSpareRemovable;
+  if (d.hot_spare && !d.pinned_spare) spare |= kad::kDevSpareRemovable;
   PutLe16(r, offsetof(DeviceRecord, array_id), array != nullptr ? array->id : kNoArrayId);
   PutLe32(r, offsetof(DeviceRecord, res_handle), d.handle);
   PutLe64(r, 16, d.blocks);
