@@ -137,9 +137,8 @@ void write_bad_blocks(std::FILE* output, std::uint32_t vdId, const kad::BadBlock
   const std::size_t count = std::min<std::size_t>(table.entryCount, kad::kMaxBadBlockEntries);
   for (std::size_t i = 0; i < count; ++i) {
     const kad::BadBlockEntry& entry = table.entries[i];
-    std::fprintf(output, "%-10d%-15d%-17d0X%.8X%.8X\n", static_cast<int>(vdId),
-                 static_cast<int>(i), static_cast<int>(entry.blockCount),
-                 static_cast<unsigned>(entry.startLba >> 32),
+    std::fprintf(output, "%-10d%-15d%-17d0X%.8X%.8X\n", static_cast<int>(vdId), static_cast<int>(i),
+                 static_cast<int>(entry.blockCount), static_cast<unsigned>(entry.startLba >> 32),
                  static_cast<unsigned>(entry.startLba & 0xFFFFFFFFu));
     outcome.written = true;
   }
@@ -227,10 +226,12 @@ StatusCode executeCtlrCmdDumplog(ParsedCommand& command, ResultRecordArray&) {
 
   DumpOutcome outcome;
   status = std::strcmp(texts[0].type, "badblock") == 0 ? dump_bad_blocks(texts[0], outcome)
-                                                      : dump_events(command, texts[0], outcome);
+                                                       : dump_events(command, texts[0], outcome);
   if (status != fe::kSuccess) return status;
-  if (!outcome.written) return fe::kNoMatchingEvents;
+  // A failed call is the command's status whether or not something was written: a dump that
+  // found nothing because it could not read is no dump that found nothing to select.
   if (outcome.failure != fe::kSuccess) return outcome.failure;
+  if (!outcome.written) return fe::kNoMatchingEvents;
   hand_to_format_step(command, std::move(texts));
   return fe::kSuccess;
 }

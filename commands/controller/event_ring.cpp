@@ -60,7 +60,8 @@ bool LineReader::read_line(std::string& line, std::size_t limit) {
     const std::size_t available = end_ - begin_;
     const void* found = std::memchr(start, '\n', available);
     const std::size_t take =
-        found == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(found) - start) + 1;
+        found == nullptr ? available
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - start) + 1;
     if (line.size() < limit) line.append(start, std::min(take, limit - line.size()));
     begin_ += take;
     position_ += take;

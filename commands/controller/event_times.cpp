@@ -32,8 +32,8 @@ bool read_three(std::string_view text, char separator, int (&parts)[3]) {
     const std::string_view part = i < 2 ? cursor.next(separator) : cursor.rest();
     std::uint32_t value = 0;
     if (!parse_decimal(part, value)) {
-      LogMessage(2, "The The token String %s is not number. Return code:%d", std::string(part).c_str(),
-                 fe::kEventLogUnreadable);
+      LogMessage(2, "The The token String %s is not number. Return code:%d",
+                 std::string(part).c_str(), fe::kEventLogUnreadable);
       return false;
     }
     parts[i] = static_cast<int>(value);

@@ -18,8 +18,10 @@ enum class SpareAction { kAssign, kUnassign };
 constexpr std::int32_t kNoVirtualDisk = -1;
 
 bool is_eligible(SpareAction action, const kad::PdProps& props) {
-  const bool freeAndActive = props.vdIndex == kNoVirtualDisk && props.pdState == kad::kPdStateActive;
-  return freeAndActive && (action == SpareAction::kAssign ? props.hotSpare != 1 : props.hotSpare != 0);
+  const bool freeAndActive =
+      props.vdIndex == kNoVirtualDisk && props.pdState == kad::kPdStateActive;
+  return freeAndActive &&
+         (action == SpareAction::kAssign ? props.hotSpare != 1 : props.hotSpare != 0);
 }
 
 // What one spare command keeps across its controllers.
@@ -45,7 +47,8 @@ void log_no_disks(const SpareRun& run, std::uint8_t ctlrId) {
   if (run.assigning() && !run.listForm) {
     LogMessage(2, "ERROR : No Physical Disk on controller %d", ctlrId);
   } else {
-    LogMessage(2, "There are No Physical Disk(s) on controller %d: Operation can not be performed\n",
+    LogMessage(2,
+               "There are No Physical Disk(s) on controller %d: Operation can not be performed\n",
                ctlrId);
   }
 }
@@ -55,7 +58,8 @@ void log_props_failed(const SpareRun& run, std::uint8_t ctlrId, std::uint32_t id
     LogMessage(2, "KadLib failed to get PD Properties.Ctlr Id:%d Pd Id:%d. Return code:%d", ctlrId,
                id, run.lastCall);
   } else if (run.listForm) {
-    LogMessage(2, "There are No Physical Disk(s) on controller %d: Operation can not be performed\n",
+    LogMessage(2,
+               "There are No Physical Disk(s) on controller %d: Operation can not be performed\n",
                ctlrId);
   } else {
     LogMessage(2, "KadLib Failed for Get PD Props.Controller ID:%d. PD Id: %d", ctlrId, id);
@@ -64,8 +68,7 @@ void log_props_failed(const SpareRun& run, std::uint8_t ctlrId, std::uint32_t id
 
 // Reads one disk's properties and, when it qualifies, adds it to the request and to the
 // controller's successes.
-void consider_disk(SpareRun& run, std::uint32_t id, kad::HotSpareRequest& request,
-                   PdOutInfo& out) {
+void consider_disk(SpareRun& run, std::uint32_t id, kad::HotSpareRequest& request, PdOutInfo& out) {
   const std::uint8_t ctlrId = out.ctlrId;
   if (!run.assigning() && !run.listForm) LogMessage(4, "Get Properties for Pd  %d", id);
   kad::DeviceIdRequest device{ctlrId, {}, id, kad::kDeviceTypePhysicalDisk};
@@ -87,8 +90,7 @@ void consider_disk(SpareRun& run, std::uint32_t id, kad::HotSpareRequest& reques
 
 void send_spare_request(SpareRun& run, kad::HotSpareRequest& request, PdOutInfo& out) {
   std::uint8_t answer = 0;
-  const std::int32_t index =
-      run.assigning() ? kad::kApiCreateHotSpare : kad::kApiDeleteHotSpare;
+  const std::int32_t index = run.assigning() ? kad::kApiCreateHotSpare : kad::kApiDeleteHotSpare;
   if (run.call(index, &request, &answer) != fe::kSuccess) {
     if (run.assigning() && run.listForm) {
       LogMessage(2, "KadLib failed to create Hotspare. Return code:%d\n", run.lastCall);

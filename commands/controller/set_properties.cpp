@@ -87,8 +87,10 @@ void fill_set_record(ResultRecord& record, const ParsedCommand& command, std::ui
       add_number_item(record, kRebuildModeItem, 0, mode);
     }
   }
-  if ((changed & kad::kSetCacheMode) != 0) add_switch_item(record, command, "cachemode", kCacheModeItem);
-  if ((changed & kad::kSetOptionRom) != 0) add_switch_item(record, command, "optionrom", kOptionRomItem);
+  if ((changed & kad::kSetCacheMode) != 0)
+    add_switch_item(record, command, "cachemode", kCacheModeItem);
+  if ((changed & kad::kSetOptionRom) != 0)
+    add_switch_item(record, command, "optionrom", kOptionRomItem);
   if ((changed & kad::kSetOptionRomUserInput) != 0) {
     add_switch_item(record, command, "inputoptionrom", kOptionRomInputItem);
   }

@@ -20,7 +20,8 @@ static_assert(kImagePathSize <= sizeof(kad::CtlrFwRequest::fileName));
 StatusCode update_controller(const ParsedCommand& command, std::uint8_t ctlrId) {
   kad::CtlrFwRequest request{};
   request.ctlrId = ctlrId;
-  copy_text(std::span(request.fileName, kImagePathSize), get_param_value(command.paramList, "file"));
+  copy_text(std::span(request.fileName, kImagePathSize),
+            get_param_value(command.paramList, "file"));
   std::uint32_t answer = 0;
   const StatusCode code = call_library(kad::kApiUpdateFirmware, &request, &answer);
   if (code != fe::kSuccess) {
