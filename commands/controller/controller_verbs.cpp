@@ -1,10 +1,8 @@
 #include "commands/controller/controller_verbs.h"
 
-#include <cstring>
-
 namespace {
 
-constexpr ControllerVerb kControllerVerbs[] = {
+constexpr VerbEntry kControllerVerbs[] = {
     {"assignspare", executeCtlrCmdAssignSpare, formatCtlrCmdHotSpare},
     {"clearcfg", executeCtlrCmdClrConfig, formatCtlrCmdClrConfig},
     {"disabletasks", executeCtlrCmdDisableTasks, formatCtlrCmdDisableTasks},
@@ -22,9 +20,6 @@ constexpr ControllerVerb kControllerVerbs[] = {
 
 }  // namespace
 
-const ControllerVerb* find_controller_verb(const char* verb) {
-  for (const ControllerVerb& entry : kControllerVerbs) {
-    if (std::strcmp(entry.verb, verb) == 0) return &entry;
-  }
-  return nullptr;
+const VerbEntry* find_controller_verb(const char* verb) {
+  return find_verb(kControllerVerbs, verb);
 }
