@@ -67,7 +67,7 @@ void UsualRequests(emu::State& state) {
     Send(state, IoaPacket(0, handle, MakeCdb({0x28, 0, 0, 0, 0, 0, 0, 0, 8}), 4096));
   }
   for (std::uint8_t opcode : {1, 2, 3, 4, 5, 7})
-    Send(state, DriverPacket(opcode, kad::DriverQueryDataSize(opcode)));
+    Send(state, DriverPacket(opcode, wire::DriverQueryDataSize(opcode)));
 }
 
 void Read(std::string_view text) {

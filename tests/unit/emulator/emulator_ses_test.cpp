@@ -34,14 +34,14 @@ std::uint32_t SendControl(State& state, const Bytes& page, std::uint8_t byte1 = 
 // The status page as read, cut to its own length.
 Bytes StatusPage(State& state) {
   Bytes page = AnswerOf(Receive(state, 0x02));
-  page.resize(GetBe16(page, 2) + 4u);
+  page.resize(wire::GetBe16(page, 2) + 4u);
   return page;
 }
 
 TEST(EmulatorSesTest, SupportedAndConfigurationPages) {
   State state = ScenarioState("default");
   const Bytes supported = AnswerOf(Receive(state, 0x00, 260));
-  EXPECT_EQ(GetBe16(supported, 2), 4);
+  EXPECT_EQ(wire::GetBe16(supported, 2), 4);
   EXPECT_EQ(Bytes(supported.begin() + 4, supported.begin() + 8), (Bytes{0x00, 0x01, 0x02, 0x0A}));
 
   const Bytes config = AnswerOf(Receive(state, 0x01));
@@ -54,7 +54,7 @@ TEST(EmulatorSesTest, SupportedAndConfigurationPages) {
   EXPECT_EQ(Bytes(config.begin() + static_cast<std::ptrdiff_t>(headers),
                   config.begin() + static_cast<std::ptrdiff_t>(headers + expected.size())),
             expected);
-  EXPECT_EQ(GetBe16(config, 2) + 4u, headers + expected.size());
+  EXPECT_EQ(wire::GetBe16(config, 2) + 4u, headers + expected.size());
 }
 
 TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
@@ -93,7 +93,7 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
     }
     at += 2 + additional[at + 1];
   }
-  EXPECT_EQ(GetBe16(additional, 2) + 4u, at);
+  EXPECT_EQ(wire::GetBe16(additional, 2) + 4u, at);
 }
 
 TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
