@@ -26,10 +26,10 @@ std::string ring_path() {
     out << header << '\n';
     for (int n = 1; n <= kRecords; ++n) {
       char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "|%02d/%02d/2026 %02d:%02d:%02d\n", 1 + n % 12,
-                    1 + n % 28, n % 24, n % 60, (n / 60) % 60);
-      std::string record = "Controller:" + std::to_string(n % 2) + " Code:9115 Event " +
-                           std::to_string(n);
+      std::snprintf(stamp, sizeof stamp, "|%02d/%02d/2026 %02d:%02d:%02d\n", 1 + n % 12, 1 + n % 28,
+                    n % 24, n % 60, (n / 60) % 60);
+      std::string record =
+          "Controller:" + std::to_string(n % 2) + " Code:9115 Event " + std::to_string(n);
       record.resize(kRecordSize - std::string(stamp).size(), ' ');
       out << record << stamp;
     }

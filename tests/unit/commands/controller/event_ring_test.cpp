@@ -57,12 +57,12 @@ std::string records(int first, int last, std::size_t size) {
 }
 
 TEST_F(EventRingTest, ReadsTheValidRecordsInRingOrder) {
-  const RingRead ring = read(
-      header("RECORD_SIZE=128 MAX_NUM_REC=1000 FIRST_REC_LOC=998 VALID_RECS=5", 128) +
-      records(1, 1000, 128));
+  const RingRead ring =
+      read(header("RECORD_SIZE=128 MAX_NUM_REC=1000 FIRST_REC_LOC=998 VALID_RECS=5", 128) +
+           records(1, 1000, 128));
   ASSERT_EQ(ring.status, fe::kSuccess);
-  const std::vector<std::string> expected = {record(998, 128), record(999, 128),
-                                             record(1000, 128), record(1, 128), record(2, 128)};
+  const std::vector<std::string> expected = {record(998, 128), record(999, 128), record(1000, 128),
+                                             record(1, 128), record(2, 128)};
   EXPECT_EQ(ring.records, expected);
 }
 
@@ -78,15 +78,15 @@ TEST_F(EventRingTest, KeysInAnyOrderAmongOtherText) {
 TEST_F(EventRingTest, RefusedHeaders) {
   const std::string body = records(1, 3, 64);
   const char* const headers[] = {
-      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=1",                  // VALID_RECS missing
-      "RECORD_SIZE=64 MAX_NUM_REC=3 VALID_RECS=1",                     // FIRST_REC_LOC missing
-      "RECORD_SIZE= 64 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",    // no number after a key
-      "RECORD_SIZE=0 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",      // no record size
-      "RECORD_SIZE=-64 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",    // a negative one
-      "RECORD_SIZE=8959 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",   // beyond the header limit
+      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=1",                 // VALID_RECS missing
+      "RECORD_SIZE=64 MAX_NUM_REC=3 VALID_RECS=1",                    // FIRST_REC_LOC missing
+      "RECORD_SIZE= 64 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",   // no number after a key
+      "RECORD_SIZE=0 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",     // no record size
+      "RECORD_SIZE=-64 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",   // a negative one
+      "RECORD_SIZE=8959 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",  // beyond the header limit
       "RECORD_SIZE=99999999999999999999999 MAX_NUM_REC=3 FIRST_REC_LOC=1 VALID_RECS=1",
-      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=0 VALID_RECS=1",     // positions count from 1
-      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=4 VALID_RECS=1",     // beyond the file
+      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=0 VALID_RECS=1",  // positions count from 1
+      "RECORD_SIZE=64 MAX_NUM_REC=3 FIRST_REC_LOC=4 VALID_RECS=1",  // beyond the file
   };
   for (const char* keys : headers) {
     SCOPED_TRACE(keys);
@@ -109,8 +109,7 @@ TEST_F(EventRingTest, OnePassAtMost) {
       read(header("RECORD_SIZE=64 MAX_NUM_REC=100 FIRST_REC_LOC=2 VALID_RECS=100", 64) +
            records(1, 3, 64));
   ASSERT_EQ(ring.status, fe::kSuccess);
-  EXPECT_EQ(ring.records,
-            (std::vector<std::string>{record(2, 64), record(3, 64), record(1, 64)}));
+  EXPECT_EQ(ring.records, (std::vector<std::string>{record(2, 64), record(3, 64), record(1, 64)}));
 }
 
 TEST_F(EventRingTest, RingsWithoutRecords) {
@@ -126,9 +125,8 @@ TEST_F(EventRingTest, RingsWithoutRecords) {
 
 // A header longer than a record is stepped over whole when the ring wraps.
 TEST_F(EventRingTest, WrapsPastAHeaderLongerThanARecord) {
-  const RingRead ring =
-      read(header("RECORD_SIZE=32 MAX_NUM_REC=2 FIRST_REC_LOC=2 VALID_RECS=2", 100) +
-           records(1, 2, 32));
+  const RingRead ring = read(
+      header("RECORD_SIZE=32 MAX_NUM_REC=2 FIRST_REC_LOC=2 VALID_RECS=2", 100) + records(1, 2, 32));
   ASSERT_EQ(ring.status, fe::kSuccess);
   EXPECT_EQ(ring.records, (std::vector<std::string>{record(2, 32), record(1, 32)}));
 }
@@ -137,8 +135,8 @@ TEST_F(EventRingTest, WrapsPastAHeaderLongerThanARecord) {
 // one, a long line is cut before it and its rest is no record of its own.
 TEST_F(EventRingTest, RecordsOfOtherLengthsAreWrittenAtFullLength) {
   const RingRead ring =
-      read(header("RECORD_SIZE=16 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=4", 64) +
-           "short\n" + "carriage\r\n" + "a line far longer than sixteen\n" + "torn");
+      read(header("RECORD_SIZE=16 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=4", 64) + "short\n" +
+           "carriage\r\n" + "a line far longer than sixteen\n" + "torn");
   ASSERT_EQ(ring.status, fe::kSuccess);
   EXPECT_EQ(ring.records, (std::vector<std::string>{"short          \n", "carriage      \r\n",
                                                     "a line far long\n", "torn           \n"}));

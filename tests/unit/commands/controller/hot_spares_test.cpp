@@ -88,8 +88,8 @@ TEST_F(HotSpares, UnassignTakesFreeActiveSpares) {
 // Nine texts that all name disk 0-1: the request holds it once and never more than it can.
 TEST_F(HotSpares, OneDiskNamedManyTimesIsRequestedOnce) {
   disks({0}, {{0x1, {0, kFree, kad::kPdStateActive}}});
-  ParsedCommand& assign = command({"assignspare", "ctlr0",
-                                   "pdlist=0-1,00-1,000-1,0-01,0-001,00-01,000-01,00-001,0000-1"});
+  ParsedCommand& assign = command(
+      {"assignspare", "ctlr0", "pdlist=0-1,00-1,000-1,0-01,0-001,00-01,000-01,00-001,0000-1"});
   ASSERT_EQ(execute_controller(assign, gResultRecords), 0u);
   ASSERT_EQ(requests_.size(), 1u);
   EXPECT_EQ(requested(0), std::vector<std::uint32_t>{0x1});
