@@ -67,9 +67,9 @@ void Serve(platform::PipeHandle pipe, platform::ManualEventHandle stop) {
   for (;;) {
     AenNotification notification{};
     std::uint32_t size = 0;
-    const platform::SysError error =
-        platform::PipeRead(pipe, {reinterpret_cast<std::uint8_t*>(&notification), sizeof(notification)},
-                           platform::kPipeWaitForever, &size, stop);
+    const platform::SysError error = platform::PipeRead(
+        pipe, {reinterpret_cast<std::uint8_t*>(&notification), sizeof(notification)},
+        platform::kPipeWaitForever, &size, stop);
     if (error == platform::kErrorNone) {
       if (Deliver(notification, size) == Next::kEnd) return;
     } else if (error == platform::kErrorOperationAborted) {
@@ -94,8 +94,8 @@ void KadNotificationThread(std::uint32_t generation, void (*started)(void*), voi
   const platform::FunctionTrace trace(__func__);
   const platform::MutexGuard lock(gConfig.aenLock);
   // A deregistration that came first has taken this registration's pipe away already.
-  const bool current = lock.acquired() && gConfig.aenGeneration == generation &&
-                       gConfig.aenPipe != nullptr;
+  const bool current =
+      lock.acquired() && gConfig.aenGeneration == generation && gConfig.aenPipe != nullptr;
   platform::PipeHandle pipe = gConfig.aenPipe;
   platform::ManualEventHandle stop = gConfig.aenStop;
   started(context);
