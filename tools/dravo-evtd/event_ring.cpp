@@ -22,7 +22,9 @@ bool ReadKey(std::string_view line, std::string_view key, std::uint32_t& value) 
   return true;
 }
 
-long Offset(std::uint32_t position) { return static_cast<long>(position) * static_cast<long>(kRecordSize); }
+long Offset(std::uint32_t position) {
+  return static_cast<long>(position) * static_cast<long>(kRecordSize);
+}
 
 }  // namespace
 
@@ -84,8 +86,8 @@ bool EventRing::Check(std::string& note) {
   for (std::uint32_t i = 0; i < header.valid; ++i) {
     const std::uint32_t position = (header.first - 1 + i) % header.capacity + 1;
     if (std::fseek(file_, Offset(position), SEEK_SET) != 0 ||
-        std::fread(line, 1, kRecordSize, file_) != kRecordSize ||
-        line[kRecordSize - 1] != '\n' || std::memchr(line, '\n', kRecordSize - 1) != nullptr) {
+        std::fread(line, 1, kRecordSize, file_) != kRecordSize || line[kRecordSize - 1] != '\n' ||
+        std::memchr(line, '\n', kRecordSize - 1) != nullptr) {
       note = "event log record " + std::to_string(position) + " is not whole";
       return false;
     }
@@ -102,11 +104,11 @@ bool EventRing::WriteLine(std::uint32_t position, const char* line) {
 bool EventRing::WriteHeader() {
   RecordLine line;
   std::memset(line, ' ', kRecordSize);
-  const int used = std::snprintf(line, kRecordSize,
-                                 "RECORD_SIZE=%" PRIu32 " MAX_NUM_REC=%" PRIu32
-                                 " FIRST_REC_LOC=%" PRIu32 " VALID_RECS=%" PRIu32,
-                                 header_.recordSize, header_.capacity, header_.first,
-                                 header_.valid);
+  const int used =
+      std::snprintf(line, kRecordSize,
+                    "RECORD_SIZE=%" PRIu32 " MAX_NUM_REC=%" PRIu32 " FIRST_REC_LOC=%" PRIu32
+                    " VALID_RECS=%" PRIu32,
+                    header_.recordSize, header_.capacity, header_.first, header_.valid);
   line[used] = ' ';
   line[kRecordSize - 1] = '\n';
   return WriteLine(0, line);

@@ -27,7 +27,8 @@ struct Options {
 };
 
 bool ParseCapacity(const std::string& text, std::uint32_t& capacity) {
-  if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) {
+  if (text.empty() || text.size() > 7 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   capacity = static_cast<std::uint32_t>(std::stoul(text));
@@ -46,8 +47,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
       return false;
     }
   }
-  return options.command == "serve" || options.command == "stop" ||
-         options.command == "status" || options.command == "watch";
+  return options.command == "serve" || options.command == "stop" || options.command == "status" ||
+         options.command == "watch";
 }
 
 std::string InstallDir() {
@@ -78,7 +79,8 @@ int Serve(const Options& options, const volatile std::sig_atomic_t& stop, std::F
   EventRing ring;
   std::string note;
   if (path.empty() || !ring.Open(path, options.capacity, note)) {
-    std::fprintf(err, "dravo-evtd: %s\n", path.empty() ? "no installation directory" : note.c_str());
+    std::fprintf(err, "dravo-evtd: %s\n",
+                 path.empty() ? "no installation directory" : note.c_str());
     return 1;
   }
   if (!note.empty()) std::fprintf(err, "dravo-evtd: %s\n", note.c_str());
@@ -94,9 +96,8 @@ int Serve(const Options& options, const volatile std::sig_atomic_t& stop, std::F
 int Stop(std::FILE* out, std::FILE* err) {
   std::uint32_t pid = 0;
   platform::PipeHandle pipe = nullptr;
-  if (!ServiceProcess(pid) ||
-      platform::PipeConnect(kMainPipe, platform::PipeAccess::kWrite, &pipe) !=
-          platform::kErrorNone) {
+  if (!ServiceProcess(pid) || platform::PipeConnect(kMainPipe, platform::PipeAccess::kWrite,
+                                                    &pipe) != platform::kErrorNone) {
     std::fprintf(err, "dravo-evtd: no event service serves %s\n", InstallDir().c_str());
     return 1;
   }

@@ -18,7 +18,7 @@ enum class RequestKind { kRegister, kDeregister, kEvent, kStop };
 
 struct CheckedRequest {
   RequestKind kind = RequestKind::kEvent;
-  std::string clientPipe;      // registrations and deregistrations
+  std::string clientPipe;       // registrations and deregistrations
   kad::AenEventRecord event{};  // events, the text NUL-terminated
 };
 

@@ -25,10 +25,10 @@ void CleanText(const char* text, std::size_t room, char* out) {
 
 void FormatRecord(const kad::AenEventRecord& event, std::int64_t arrival, RecordLine& line) {
   char head[160];
-  const int headLength =
-      std::snprintf(head, sizeof head, "CTLR:%u|DEVTYPE:%u|DEV:0x%08X|TYPE:%u|CODE:%u|SEVERITY:%u|TEXT:",
-                    static_cast<unsigned>(event.ctlrId), event.deviceType, event.deviceId,
-                    event.eventType, event.eventCode, event.severity);
+  const int headLength = std::snprintf(
+      head, sizeof head, "CTLR:%u|DEVTYPE:%u|DEV:0x%08X|TYPE:%u|CODE:%u|SEVERITY:%u|TEXT:",
+      static_cast<unsigned>(event.ctlrId), event.deviceType, event.deviceId, event.eventType,
+      event.eventCode, event.severity);
   const platform::LocalTime at = platform::LocalTimeAt(arrival);
   char time[32];
   std::snprintf(time, sizeof time, "|%02d/%02d/%04d %02d:%02d:%02d", at.month, at.day, at.year,

@@ -13,9 +13,9 @@ inline constexpr std::size_t kRecordSize = 660;  // line end included
 
 using RecordLine = char[kRecordSize];
 
-// "CTLR:<id>|DEVTYPE:..|DEV:0x........|TYPE:..|CODE:..|SEVERITY:..|TEXT:<text>|mm/dd/yyyy hh:mm:ss",
-// padded with blanks and ended with "\n". Control characters and "|" of the text become blanks.
-// A line holds the longest head and text (511 characters) whole.
+// "CTLR:<id>|DEVTYPE:..|DEV:0x........|TYPE:..|CODE:..|SEVERITY:..|TEXT:<text>|mm/dd/yyyy
+// hh:mm:ss", padded with blanks and ended with "\n". Control characters and "|" of the text become
+// blanks. A line holds the longest head and text (511 characters) whole.
 void FormatRecord(const kad::AenEventRecord& event, std::int64_t arrival, RecordLine& line);
 
 }  // namespace evtd

@@ -29,8 +29,8 @@ void PrintEvent(const kad::AenEventRecord& event, std::FILE* out) {
   char device[16] = "-";
   if (event.deviceId != 0xFFFFFFFF) std::snprintf(device, sizeof device, "0x%08X", event.deviceId);
   std::fprintf(out, "%02d/%02d/%04d %02d:%02d:%02d  %-6s severity %u  code %u  device %s  %.511s\n",
-               at.month, at.day, at.year, at.hour, at.minute, at.second, controller,
-               event.severity, event.eventCode, device, event.text);
+               at.month, at.day, at.year, at.hour, at.minute, at.second, controller, event.severity,
+               event.eventCode, device, event.text);
   std::fflush(out);
 }
 

@@ -103,11 +103,15 @@ TEST_F(EventRingTest, FilesThatDoNotReadBackWholeAreMovedAside) {
        "event log header out of range"},
       {"first 0", headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=0 VALID_RECS=0", 0),
        "event log header out of range"},
-      {"more valid than room", headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=5", 4),
+      {"more valid than room",
+       headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=5", 4),
        "event log header out of range"},
-      {"counted record missing", headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=3", 2),
+      {"counted record missing",
+       headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=3", 2),
        "event log record 3 is not whole"},
-      {"torn record", headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=2", 2).substr(0, 3 * 660 - 1),
+      {"torn record",
+       headed("RECORD_SIZE=660 MAX_NUM_REC=4 FIRST_REC_LOC=1 VALID_RECS=2", 2)
+           .substr(0, 3 * 660 - 1),
        "event log record 2 is not whole"},
   };
   for (const Case& c : cases) {
@@ -140,8 +144,9 @@ TEST(RingHeaderTest, KeysInAnyOrderWithOtherText) {
   EXPECT_EQ(header.capacity, 1000u);
   EXPECT_EQ(header.first, 998u);
   EXPECT_EQ(header.valid, 5u);
-  for (const std::string bad : {"RECORD_SIZE= MAX_NUM_REC=1 FIRST_REC_LOC=1 VALID_RECS=1",
-                                "RECORD_SIZE=99999999999 MAX_NUM_REC=1 FIRST_REC_LOC=1 VALID_RECS=1"}) {
+  for (const std::string bad :
+       {"RECORD_SIZE= MAX_NUM_REC=1 FIRST_REC_LOC=1 VALID_RECS=1",
+        "RECORD_SIZE=99999999999 MAX_NUM_REC=1 FIRST_REC_LOC=1 VALID_RECS=1"}) {
     EXPECT_FALSE(evtd::ParseRingHeader(bad.data(), bad.size(), header)) << bad;
   }
 }

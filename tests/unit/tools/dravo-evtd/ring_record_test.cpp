@@ -21,8 +21,8 @@ std::string Line(const kad::AenEventRecord& event, std::int64_t arrival) {
 std::string LocalText(std::int64_t when) {
   const platform::LocalTime t = platform::LocalTimeAt(when);
   char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year,
-                t.hour, t.minute, t.second);
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                t.minute, t.second);
   return text;
 }
 
@@ -40,8 +40,7 @@ TEST(RingRecordTest, ControllerAfterTheFirstColonAndTimeAfterTheLastBar) {
   ASSERT_EQ(line.size(), 660u);
   EXPECT_EQ(line.back(), '\n');
   EXPECT_EQ(line.find('\n'), 659u);
-  EXPECT_EQ(line.substr(0, line.find('|')),
-            "CTLR:3");
+  EXPECT_EQ(line.substr(0, line.find('|')), "CTLR:3");
   EXPECT_NE(line.find("|TYPE:8|CODE:9131|SEVERITY:2|TEXT:cache mode is disabled |"),
             std::string::npos);
   const std::size_t bar = line.rfind('|');
@@ -54,8 +53,8 @@ TEST(RingRecordTest, TextsThatWouldSpoilTheLine) {
     const char* text;
     const char* shown;
   };
-  for (const Case& c : {Case{"a|b", "TEXT:a b|"}, Case{"two\nlines\r", "TEXT:two lines |"},
-                        Case{"", "TEXT:|"}}) {
+  for (const Case& c :
+       {Case{"a|b", "TEXT:a b|"}, Case{"two\nlines\r", "TEXT:two lines |"}, Case{"", "TEXT:|"}}) {
     kad::AenEventRecord event{};
     std::snprintf(event.text, sizeof event.text, "%s", c.text);
     const std::string line = Line(event, 0);
