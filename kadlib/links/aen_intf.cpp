@@ -57,9 +57,9 @@ void AenPipeName(char (&name)[100]) {
 StatusCode KadAenIntf(const char* clientPipeName, platform::PipeHandle clientPipe,
                       std::uint8_t request) {
   const platform::FunctionTrace trace(__func__);
-  platform::PipeHandle mainPipe = nullptr;
+  PipeConnection mainPipe;
   const platform::SysError error =
-      platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, &mainPipe);
+      platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, mainPipe.slot());
   if (error != platform::kErrorNone) {
     LogMessage(2, "ERROR :%d connecting to the server failed", static_cast<int>(error));
     return kStatusRequestFailed;
@@ -67,7 +67,7 @@ StatusCode KadAenIntf(const char* clientPipeName, platform::PipeHandle clientPip
   LogMessage(4, "Main Pipe Connect successful.");
   // Asked while connected: the service may close its end once it has the request.
   std::uint32_t service = 0;
-  platform::PipePeerProcessId(mainPipe, &service);
+  platform::PipePeerProcessId(mainPipe.get(), &service);
   MainPipeRequest message{};
   message.source = kMainPipeSource;
   message.request = request;
@@ -75,12 +75,11 @@ StatusCode KadAenIntf(const char* clientPipeName, platform::PipeHandle clientPip
   std::snprintf(message.clientPipeName, sizeof(message.clientPipeName), "%s", clientPipeName);
   std::uint32_t written = 0;
   StatusCode status = KadWriteToPipe(
-      mainPipe, {reinterpret_cast<const std::uint8_t*>(&message), sizeof(message)}, &written);
+      mainPipe.get(), {reinterpret_cast<const std::uint8_t*>(&message), sizeof(message)}, &written);
   if (status == kStatusSuccess && request == kAenRegister) {
     LogMessage(4, "Registration Data Sent");
     status = ReadRegistrationAnswer(service, clientPipe);
   }
-  platform::PipeClose(&mainPipe);
   return status;
 }
 
