@@ -157,6 +157,58 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
   EXPECT_EQ(ring_.header().valid, 1u);  // only the event
 }
 
+// Many senders at once, as many processes' fabricated events would come: none is lost, each is
+// one whole record, and the client gets them all in the order the ring has them.
+TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
+  kad::AenRegisterInput input{};
+  input.callback = Collect;
+  ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
+  constexpr int kSenders = 16;
+  constexpr int kEach = 25;
+  std::vector<std::thread> senders;
+  for (int sender = 0; sender < kSenders; ++sender) {
+    senders.emplace_back([sender] {
+      for (int i = 0; i < kEach; ++i) {
+        kad::MainPipeRequest request{};
+        request.source = kad::kMainPipeSource;
+        request.request = kad::kMainPipeFabricatedEvent;
+        request.event.ctlrId = static_cast<std::uint8_t>(sender);
+        std::snprintf(request.event.text, sizeof request.event.text, "sender %d event %d", sender,
+                      i);
+        // A sender that finds every instance busy tries again, as the library does.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+          platform::PipeHandle pipe = nullptr;
+          if (platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &pipe) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+          }
+          std::uint32_t written = 0;
+          platform::PipeWrite(pipe, {reinterpret_cast<const std::uint8_t*>(&request), sizeof request},
+                              &written);
+          platform::PipeClose(&pipe);
+          break;
+        }
+      }
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  const std::vector<kad::AenEventRecord> got = WaitForEvents(kSenders * kEach);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kSenders * kEach));
+  EXPECT_EQ(ring_.header().valid, static_cast<std::uint32_t>(kSenders * kEach));
+  std::ifstream file(RingPath(), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_EQ(content.size(), (1 + got.size()) * evtd::kRecordSize);
+  // Each sender's events keep their order, in the ring and at the client alike.
+  std::vector<int> next(kSenders, 0);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const std::string record = content.substr((i + 1) * evtd::kRecordSize, evtd::kRecordSize);
+    const std::string expected = "sender " + std::to_string(got[i].ctlrId) + " event " +
+                                 std::to_string(next[got[i].ctlrId]++);
+    EXPECT_STREQ(got[i].text, expected.c_str());
+    EXPECT_NE(record.find("TEXT:" + expected + "|"), std::string::npos) << record;
+  }
+}
+
 TEST_F(EventServiceTest, SecondServiceOfTheInstallationIsRefused) {
   evtd::EventService second(ring_, log_);
   volatile std::sig_atomic_t stop = 0;
