@@ -183,8 +183,8 @@ TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
             continue;
           }
           std::uint32_t written = 0;
-          platform::PipeWrite(pipe, {reinterpret_cast<const std::uint8_t*>(&request), sizeof request},
-                              &written);
+          platform::PipeWrite(
+              pipe, {reinterpret_cast<const std::uint8_t*>(&request), sizeof request}, &written);
           platform::PipeClose(&pipe);
           break;
         }
