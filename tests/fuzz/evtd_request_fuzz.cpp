@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(size == sizeof(kad::MainPipeRequest));
-  if (request.kind == evtd::RequestKind::kRegister || request.kind == evtd::RequestKind::kDeregister) {
+  if (request.kind == evtd::RequestKind::kRegister ||
+      request.kind == evtd::RequestKind::kDeregister) {
     require(request.clientPipe.size() < sizeof(kad::MainPipeRequest::clientPipeName));
     require(request.clientPipe.ends_with("4242"));
   }
