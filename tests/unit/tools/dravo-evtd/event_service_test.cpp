@@ -52,7 +52,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     home_.MakeDir("log");
     std::string note;
     ASSERT_TRUE(ring_.Open(RingPath(), 1000, note)) << note;
-    log_ = std::tmpfile();
+    log_ = std::fopen(home_.Path("log/service.log").c_str(), "w");
     ASSERT_NE(log_, nullptr);
     service_ = std::make_unique<evtd::EventService>(ring_, log_);
     thread_ = std::thread([this] { served_ = service_->Serve(stop_); });
@@ -77,12 +77,16 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     return true;
   }
   std::string RingPath() const { return home_.Path("log/AenEventsLog.log"); }
-  std::string ServiceLog() const {
-    std::fflush(log_);
-    std::rewind(log_);
+  // What the service has logged; with `line`, once that text is in it (or after 10 s).
+  std::string ServiceLog(const std::string& line = "") const {
     std::string text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) text += buffer;
+    for (int i = 0; i < 1000; ++i) {
+      std::fflush(log_);
+      std::ifstream file(home_.Path("log/service.log"), std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(file), {});
+      if (text.find(line) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return text;
   }
   static std::vector<kad::AenEventRecord> WaitForEvents(std::size_t count) {
@@ -129,8 +133,8 @@ TEST_F(EventServiceTest, RegisteredClientGetsFabricatedEventsStampedAndLogged) {
   EXPECT_NE(content.find("TEXT:cache mode is disabled |"), std::string::npos);
 
   ASSERT_EQ(kad::KadDeregisterAen(nullptr, nullptr), kad::kStatusSuccess);
-  EXPECT_NE(ServiceLog().find("registered\n"), std::string::npos);
-  EXPECT_NE(ServiceLog().find("deregistered\n"), std::string::npos);
+  EXPECT_NE(ServiceLog(" registered\n").find(" registered\n"), std::string::npos);
+  EXPECT_NE(ServiceLog(" deregistered\n").find(" deregistered\n"), std::string::npos);
 }
 
 TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
@@ -148,7 +152,7 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
   ASSERT_EQ(kad::KadCreateFabricatedEvent(1, 7, 9, 1, 0, 0, 2, 1, "after the bad ones"),
             kad::kStatusSuccess);
   ASSERT_EQ(WaitForEvents(1).size(), 1u);
-  const std::string log = ServiceLog();
+  const std::string log = ServiceLog(": client pipe name is not the sender's own");
   EXPECT_NE(log.find("dropped a packet of 100 bytes from process " +
                      std::to_string(platform::CurrentProcessId()) + ": packet of the wrong size"),
             std::string::npos)
