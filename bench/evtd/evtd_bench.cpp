@@ -104,7 +104,10 @@ void BM_FabricatedEventWithService(benchmark::State& state) {
   kad::AenEventRecord event{};
   for (auto _ : state) kad::KadSendFabricatedEvent(event);
 }
-BENCHMARK(BM_FabricatedEventWithService)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_FabricatedEventWithService)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 void BM_FabricatedEventWithoutService(benchmark::State& state) {
   dravo_test::TempDir home;
@@ -113,7 +116,10 @@ void BM_FabricatedEventWithoutService(benchmark::State& state) {
   kad::AenEventRecord event{};
   for (auto _ : state) kad::KadSendFabricatedEvent(event);
 }
-BENCHMARK(BM_FabricatedEventWithoutService)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FabricatedEventWithoutService)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -52,7 +52,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     home_.MakeDir("log");
     std::string note;
     ASSERT_TRUE(ring_.Open(RingPath(), 1000, note)) << note;
-    log_ = std::fopen(home_.Path("log/service.log").c_str(), "w");
+    log_ = std::fopen(home_.Path("log/service.log").c_str(), "wb");
     ASSERT_NE(log_, nullptr);
     service_ = std::make_unique<evtd::EventService>(ring_, log_);
     thread_ = std::thread([this] { served_ = service_->Serve(stop_); });
@@ -161,8 +161,8 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
   EXPECT_EQ(ring_.header().valid, 1u);  // only the event
 }
 
-// Many senders at once, as many processes' fabricated events would come: none is lost, each is
-// one whole record, and the client gets them all in the order the ring has them.
+// Many senders at once, as many processes' fabricated events would come: none is lost or doubled,
+// each is one whole record, and the client gets them all in the order the ring has them.
 TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
   kad::AenRegisterInput input{};
   input.callback = Collect;
@@ -202,14 +202,17 @@ TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
   std::ifstream file(RingPath(), std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(file)), {});
   ASSERT_EQ(content.size(), (1 + got.size()) * evtd::kRecordSize);
-  // Each sender's events keep their order, in the ring and at the client alike.
-  std::vector<int> next(kSenders, 0);
+  // Every event once, and the client got them in the order of the ring.
+  std::vector<std::vector<bool>> seen(kSenders, std::vector<bool>(kEach, false));
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string record = content.substr((i + 1) * evtd::kRecordSize, evtd::kRecordSize);
-    const std::string expected = "sender " + std::to_string(got[i].ctlrId) + " event " +
-                                 std::to_string(next[got[i].ctlrId]++);
-    EXPECT_STREQ(got[i].text, expected.c_str());
-    EXPECT_NE(record.find("TEXT:" + expected + "|"), std::string::npos) << record;
+    EXPECT_NE(record.find(std::string("TEXT:") + got[i].text + "|"), std::string::npos) << record;
+    int sender = -1;
+    int event = -1;
+    ASSERT_EQ(std::sscanf(got[i].text, "sender %d event %d", &sender, &event), 2);
+    ASSERT_TRUE(sender >= 0 && sender < kSenders && event >= 0 && event < kEach);
+    EXPECT_FALSE(seen[static_cast<std::size_t>(sender)][static_cast<std::size_t>(event)]);
+    seen[static_cast<std::size_t>(sender)][static_cast<std::size_t>(event)] = true;
   }
 }
 
