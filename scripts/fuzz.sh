@@ -13,7 +13,7 @@ source scripts/install-deps.sh cmake ninja-build clang libclang-rt-dev nlohmann-
 seconds=${1:-600}
 shift || true
 all=(parse_command_fuzz emulator_request_fuzz emulator_state_file_fuzz scenario_fuzz
-     log_config_fuzz sim_flag_fuzz)
+     log_config_fuzz sim_flag_fuzz evtd_request_fuzz evtd_ring_fuzz)
 targets=("${@:-${all[@]}}")
 jobs=$(nproc)
 ((jobs <= 6)) || jobs=6
@@ -32,6 +32,8 @@ max_len() {
   case $1 in
     emulator_request_fuzz) echo 17500 ;;
     emulator_state_file_fuzz | scenario_fuzz) echo 65536 ;;
+    evtd_request_fuzz) echo 2048 ;;
+    evtd_ring_fuzz) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }
