@@ -30,10 +30,33 @@ bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
              buffer.size() - kad::kPacketHeaderLength;
 }
 
-void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
+// A disk reached through the pipe answers as a SCSI device does, and the status block carries
+// what it said: its status byte in byte 4 (CHECK CONDITION for a failed command), the length of
+// its sense data in byte 5 and fixed-format sense data from byte 32, whose key, code and
+// qualifier are those of the adapter status.
+constexpr std::size_t kDeviceStatusAt = 4;
+constexpr std::size_t kSenseLengthAt = 5;
+constexpr std::size_t kSenseAt = 32;
+constexpr std::uint8_t kCheckCondition = 0x02;
+constexpr std::size_t kFixedSenseLength = 18;
+
+void WriteDeviceSense(std::span<std::uint8_t> status, Ioasc ioasc) {
+  if (ioasc == kGood) return;
+  status[kDeviceStatusAt] = kCheckCondition;
+  status[kSenseLengthAt] = kFixedSenseLength;
+  std::span<std::uint8_t> sense = status.subspan(kSenseAt, kFixedSenseLength);
+  sense[0] = 0x70;  // current error, fixed format
+  sense[2] = static_cast<std::uint8_t>((ioasc >> 24) & 0x0F);
+  sense[7] = kFixedSenseLength - 8;
+  sense[12] = static_cast<std::uint8_t>(ioasc >> 16);
+  sense[13] = static_cast<std::uint8_t>(ioasc >> 8);
+}
+
+void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc, bool from_disk = false) {
   std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, kad::kStatusBlockLength);
   std::fill(status.begin(), status.end(), 0);
   PutLe32(status, 0, ioasc);
+  if (from_disk) WriteDeviceSense(status, ioasc);
 }
 
 CounterKind CounterKindOf(std::uint8_t type) {
@@ -124,7 +147,8 @@ Ioasc Dispatch(State& state, const Request& request, bool* changed) {
   const Command* command = nullptr;
   switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
     case Lookup::kUnknownCommand:
-      return kInvalidRequest;
+      // A disk does not know the command; the controller refuses a request it cannot place.
+      return request.type == kTypePd ? kInvalidOpcode : kInvalidRequest;
     case Lookup::kWrongTarget:
       return kNotAllowedToHandle;
     case Lookup::kFound:
@@ -162,16 +186,17 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
     outcome.error = fault->value;
     return outcome;
   }
+  const bool from_disk = request.type == kTypePd;
   if (fault != nullptr && fault->kind == FaultKind::kStatus) {
-    WriteStatus(buffer, fault->value);
+    WriteStatus(buffer, fault->value, from_disk);
     return outcome;
   }
   const Ioasc ioasc = Dispatch(state, request, &outcome.changed);
   if (fault != nullptr && fault->kind == FaultKind::kStatusWithData) {
-    WriteStatus(buffer, fault->value);
+    WriteStatus(buffer, fault->value, from_disk);
     return outcome;
   }
-  WriteStatus(buffer, ioasc);
+  WriteStatus(buffer, ioasc, from_disk);
   // A transfer fault lets the command take effect and loses its answer on the way back.
   if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
   return outcome;

@@ -15,6 +15,8 @@ inline constexpr Ioasc kNotReadyInitRequired = 0x02040200;  // a stopped volume
 inline constexpr Ioasc kSelectionTimeout = 0x04050000;  // a missing disk
 inline constexpr Ioasc kDeviceError = 0x04440000;       // a failed disk
 // Sense key 5: requests the controller refuses.
+inline constexpr Ioasc kInvalidOpcode = 0x05200000;  // a command a disk does not know
+inline constexpr Ioasc kLbaOutOfRange = 0x05210000;
 inline constexpr Ioasc kInvalidRequest = 0x05240000;  // request type, packet or command block
 inline constexpr Ioasc kInvalidHandle = 0x05250000;
 inline constexpr Ioasc kNotAllowedToHandle = 0x05258000;
