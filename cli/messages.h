@@ -15,5 +15,3 @@ const char* message_text(StatusCode code);
 // Prints "\nReturn Code: 0x%04X: " and the message buffer or the table message, then clears the
 // buffer. A table message is also logged at level 5.
 void print_return_code(StatusCode code);
-// Prints a controller status code with the library's description: "0x%.8x: %s\n". Returns 0.
-StatusCode print_ioasc_message(StatusCode code);

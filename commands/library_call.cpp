@@ -1,6 +1,6 @@
 #include "commands/library_call.h"
 
-#include "cli/messages.h"
+#include "commands/print_ioasc_message.h"
 #include "kadlib/kadlib.h"
 
 LibraryEntry gLibraryEntry = KadInvokeMethod;

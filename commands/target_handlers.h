@@ -6,6 +6,9 @@
 #include "cli/result_records.h"
 #include "cli/status_codes.h"
 
+// One step of a target's handling; the run calls validate, execute and format in turn.
+using HandlerStep = StatusCode (*)(ParsedCommand& command, ResultRecordArray& records);
+
 StatusCode validate_controller(ParsedCommand& command, ResultRecordArray& records);
 StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records);
 StatusCode format_controller(ParsedCommand& command, ResultRecordArray& records);

@@ -1,5 +1,6 @@
 // The handler triple of controller targets: the session, the controller list and the check of a
-// named controller around the verb's execute routine, then the verb's format routine.
+// named controller around the verb's execute routine, then the verb's format routine. The session
+// is closed when execute_controller returns, whichever path it takes.
 #include <cstring>
 
 #include "platform/function_trace.h"
@@ -17,23 +18,20 @@ bool is_showversion(const ParsedCommand& command) {
 }
 
 // Reads the controller list: 0 when the verb is to run, else the command's status, with the list
-// released and the session closed. A count of 0, or a named controller that is not listed, ends
-// the command; showversion runs without a list instead.
+// released. A count of 0, or a named controller that is not listed, ends the command; showversion
+// runs without a list instead.
 StatusCode read_controller_list(const ParsedCommand& command) {
   const StatusCode code = call_library(kad::kApiGetContrList, nullptr, gControllerList.get());
   if (code != fe::kSuccess) {
     release_controller_list();
     show_controller_status(code);
-    close_library_session();
     LogMessage(2, "Get controller list failed.");
     return code;
   }
   LogMessage(4, "Total Controller Count:%d", gControllerList->count);
   if (gControllerList->count == 0) {
     release_controller_list();
-    if (is_showversion(command)) return fe::kSuccess;
-    close_library_session();
-    return fe::kNoControllerAttached;
+    return is_showversion(command) ? fe::kSuccess : fe::kNoControllerAttached;
   }
   if (command.controllerId == kAllObjects) return fe::kSuccess;
   if (controller_is_listed(command.controllerId)) {
@@ -42,7 +40,6 @@ StatusCode read_controller_list(const ParsedCommand& command) {
   }
   release_controller_list();
   if (is_showversion(command)) return fe::kSuccess;
-  close_library_session();
   LogMessage(4, "Invalid Ctlr Id");
   return fe::kControllerNotFound;
 }
@@ -53,7 +50,6 @@ StatusCode run_verb(ParsedCommand& command, ResultRecordArray& records) {
   const StatusCode code = verb != nullptr && verb->execute != nullptr
                               ? verb->execute(command, records)
                               : fe::kCommandNotSupported;
-  close_library_session();
   if (code != fe::kSuccess) release_controller_list();
   return code;
 }
@@ -67,7 +63,8 @@ StatusCode validate_controller(ParsedCommand&, ResultRecordArray&) {
 
 StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records) {
   const platform::FunctionTrace trace("execute_controller");
-  StatusCode code = open_library_session();
+  LibrarySession session;
+  StatusCode code = session.open();
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib Initialization Failed. Ret Value:%d", code);
     return is_showversion(command) ? executeShowCliVersion(command, records) : code;
@@ -75,7 +72,6 @@ StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records
   LogTrace("KadLib Initialization is successful\n");
   if (allocate_controller_list() != fe::kSuccess) {
     LogMessage(2, "Memory allocation failed. Ret Value:%d", fe::kOutOfMemory);
-    close_library_session();
     return fe::kOutOfMemory;
   }
   code = read_controller_list(command);

@@ -2,10 +2,10 @@
 // library session with gControllerList filled, and a format routine that fills the result records.
 #pragma once
 
-#include "cli/handlers.h"
 #include "cli/parsed_command.h"
 #include "cli/result_records.h"
 #include "cli/status_codes.h"
+#include "commands/target_handlers.h"
 
 // show
 StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray& records);

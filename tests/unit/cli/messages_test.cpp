@@ -54,13 +54,4 @@ TEST(ReturnCode, SharedTexts) {
                "No event entries found matching the given parameters. \n");
 }
 
-TEST(IoascMessage, CodeInEightLowerCaseDigits) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(print_ioasc_message(0x02040AB0), fe::kSuccess);
-  std::fflush(stdout);
-  const std::string line = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(line.substr(0, 12), "0x02040ab0: ");
-  EXPECT_EQ(line.back(), '\n');
-}
-
 }  // namespace

@@ -1,11 +1,8 @@
 // The handler triple of a run: validate, execute and format, chosen by the target kind.
 #pragma once
 
-#include "cli/parsed_command.h"
-#include "cli/result_records.h"
 #include "cli/status_codes.h"
-
-using HandlerStep = StatusCode (*)(ParsedCommand& command, ResultRecordArray& records);
+#include "commands/target_handlers.h"
 
 struct HandlerTriple {
   HandlerStep validate;

@@ -1,7 +1,7 @@
+#include "app/run_command.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
 #include "cli/parsed_command.h"
-#include "cli/run_command.h"
 #include "cli/version.h"
 #include "platform/log.h"
 

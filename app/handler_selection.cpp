@@ -1,4 +1,4 @@
-#include "cli/handlers.h"
+#include "app/handler_selection.h"
 
 #include "commands/target_handlers.h"
 

@@ -1,9 +1,9 @@
-#include "cli/run_command.h"
+#include "app/run_command.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "cli/handlers.h"
+#include "app/handler_selection.h"
 #include "cli/help_texts.h"
 #include "cli/output_dispatch.h"
 #include "cli/parser.h"
