@@ -33,30 +33,36 @@ bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
 // A disk reached through the pipe answers as a SCSI device does, and the status block carries
 // what it said: its status byte in byte 4 (CHECK CONDITION for a failed command), the length of
 // its sense data in byte 5 and fixed-format sense data from byte 32, whose key, code and
-// qualifier are those of the adapter status.
+// qualifier are those of the disk's answer. The adapter status is the controller's own word for
+// it: what only a disk says (an operation code it does not know, a block beyond its last) is an
+// invalid request to the controller.
 constexpr std::size_t kDeviceStatusAt = 4;
 constexpr std::size_t kSenseLengthAt = 5;
 constexpr std::size_t kSenseAt = 32;
 constexpr std::uint8_t kCheckCondition = 0x02;
 constexpr std::size_t kFixedSenseLength = 18;
 
-void WriteDeviceSense(std::span<std::uint8_t> status, Ioasc ioasc) {
-  if (ioasc == kGood) return;
+void WriteDeviceSense(std::span<std::uint8_t> status, Ioasc answer) {
+  if (answer == kGood) return;
   status[kDeviceStatusAt] = kCheckCondition;
   status[kSenseLengthAt] = kFixedSenseLength;
   std::span<std::uint8_t> sense = status.subspan(kSenseAt, kFixedSenseLength);
   sense[0] = 0x70;  // current error, fixed format
-  sense[2] = static_cast<std::uint8_t>((ioasc >> 24) & 0x0F);
+  sense[2] = static_cast<std::uint8_t>((answer >> 24) & 0x0F);
   sense[7] = kFixedSenseLength - 8;
-  sense[12] = static_cast<std::uint8_t>(ioasc >> 16);
-  sense[13] = static_cast<std::uint8_t>(ioasc >> 8);
+  sense[12] = static_cast<std::uint8_t>(answer >> 16);
+  sense[13] = static_cast<std::uint8_t>(answer >> 8);
 }
 
-void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc, bool from_disk = false) {
+Ioasc ControllerStatusOf(Ioasc answer) {
+  return answer == kInvalidOpcode || answer == kLbaOutOfRange ? kInvalidRequest : answer;
+}
+
+void WriteStatus(std::span<std::uint8_t> buffer, Ioasc answer, bool from_disk = false) {
   std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, kad::kStatusBlockLength);
   std::fill(status.begin(), status.end(), 0);
-  PutLe32(status, 0, ioasc);
-  if (from_disk) WriteDeviceSense(status, ioasc);
+  PutLe32(status, 0, ControllerStatusOf(answer));
+  if (from_disk) WriteDeviceSense(status, answer);
 }
 
 CounterKind CounterKindOf(std::uint8_t type) {

@@ -21,7 +21,6 @@ void WriteExtents(std::vector<Extent>& sectors, std::uint64_t lba, std::uint32_t
                   std::span<const std::uint8_t> data);
 
 // The extents are ascending, do not overlap, lie below `blocks` and hold whole blocks.
-bool ExtentsFit(const std::vector<Extent>& sectors, std::uint64_t blocks,
-                std::uint32_t block_size);
+bool ExtentsFit(const std::vector<Extent>& sectors, std::uint64_t blocks, std::uint32_t block_size);
 
 }  // namespace emu

@@ -43,7 +43,9 @@ StatusCode executeDiskDrvCmdLocate(ParsedCommand& command, ResultRecordArray&) {
     LogMessage(2, "Invalid PD Is. Ret Value:%d", fe::kPhysicalDiskNotInList);
     return fe::kPhysicalDiskNotInList;
   }
-  kad::LocateRequest request{ctlrId, {}, pdList.compositePdId[index],
+  kad::LocateRequest request{ctlrId,
+                             {},
+                             pdList.compositePdId[index],
                              kad::kDeviceTypePhysicalDisk,
                              starts_locate(command) ? kad::kLocateOn : kad::kLocateOff};
   std::uint32_t state = 0;

@@ -112,7 +112,9 @@ constexpr PdPropRow kPdPropRows[] = {
     {94, kOperational, disk_id_text},
     {228, kOperational, vd_id_text},
     {95, kOperational,
-     [](const kad::PdProps& d) { return std::optional(text_of(d.locateStatus != 0 ? "On" : "Off")); }},
+     [](const kad::PdProps& d) {
+       return std::optional(text_of(d.locateStatus != 0 ? "On" : "Off"));
+     }},
     {241, kOperational, [](const kad::PdProps&) { return std::optional(text_of("N/A")); }},
     {242, kOperational, [](const kad::PdProps&) { return std::optional(text_of("N/A")); }},
     {61, kPort, [](const kad::PdProps& d) { return word_of(kLinkSpeedWords, d.linkSpeed); }},

@@ -97,8 +97,7 @@ StatusCode executeDiskDrvCmdShow(ParsedCommand& command, ResultRecordArray&) {
   std::unique_ptr<kad::AllPdProps[]> pdPropertiesList(new (std::nothrow)
                                                           kad::AllPdProps[controllers.size()]());
   if (pdPropertiesList == nullptr) {
-    LogMessage(2, "Memory allocation failed for pdPropertiesList. Ret Value:%d",
-               fe::kOutOfMemory);
+    LogMessage(2, "Memory allocation failed for pdPropertiesList. Ret Value:%d", fe::kOutOfMemory);
     return fe::kOutOfMemory;
   }
 
@@ -110,7 +109,8 @@ StatusCode executeDiskDrvCmdShow(ParsedCommand& command, ResultRecordArray&) {
   if (progress.anyRead) {
     hand_to_format_step(command, std::move(pdPropertiesList));
   } else {
-    if (progress.lastCall != fe::kSuccess) LogMessage(2, "KadLib Failure. Ret Value:%d", progress.lastCall);
+    if (progress.lastCall != fe::kSuccess)
+      LogMessage(2, "KadLib Failure. Ret Value:%d", progress.lastCall);
     status = progress.remembered;
   }
   LogMessage(2, "Return value from executeDiskDrvCmdShow:%d", status);

@@ -62,7 +62,8 @@ bool update_controller(const ParsedCommand& command, kad::PdFwRequest& request,
     return true;
   }
   if (command.targetId == kAllObjects) {
-    for (const std::uint32_t disk : listed_disks(pdList)) update_disk(request, disk, updated, progress);
+    for (const std::uint32_t disk : listed_disks(pdList))
+      update_disk(request, disk, updated, progress);
     return true;
   }
   std::size_t index = 0;

@@ -9,15 +9,13 @@ namespace emu {
 namespace {
 
 Ioasc ReadDisk(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
-  if (const Ioasc refused = DiskTransferRefusal(ctx, lba, blocks); refused != kGood)
-    return refused;
+  if (const Ioasc refused = DiskTransferRefusal(ctx, lba, blocks); refused != kGood) return refused;
   ReadDiskBlocks(ctx, lba);
   return kGood;
 }
 
 Ioasc WriteDisk(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
-  if (const Ioasc refused = DiskTransferRefusal(ctx, lba, blocks); refused != kGood)
-    return refused;
+  if (const Ioasc refused = DiskTransferRefusal(ctx, lba, blocks); refused != kGood) return refused;
   WriteDiskBlocks(ctx, lba);
   return kGood;
 }

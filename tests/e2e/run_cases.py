@@ -32,7 +32,10 @@ class Case:
         self.origin = f"{path}:{line}"
         self.directory = os.path.dirname(os.path.abspath(path))
         self.install = None  # None: no installation; else the scenario name for dravo-emu init
-        self.emu_commands = []  # [command, [args]] run as dravo-emu COMMAND DIR ARGS
+        self.steps = []  # ("emu", command, [args]) or ("dravo", [args]), run in order
+        self.files = []  # (name, bytes) written into the work directory before the steps
+        self.file_checks = []  # (name, kind, offset, expected) checked after the run
+        self.program = "dravo"  # the program of the compared run; dravo-emu gets DIR first
         self.args = None
         self.exit_status = None
         self.stdout = None
@@ -91,7 +94,20 @@ def parse_header_line(case, text, where):
         words = value.split()
         if not words:
             raise CaseError(f"{where}: emu needs a dravo-emu command")
-        case.emu_commands.append((words[0], words[1:]))
+        case.steps.append(("emu", words[0], words[1:]))
+    elif key == "dravo":
+        case.steps.append(("dravo", None, value.split()))
+    elif key == "file":
+        name, _, data = value.partition(" ")
+        case.files.append((name, parse_hex(data, where)))
+    elif key in ("expect-size", "expect-hex", "expect-text"):
+        parse_file_check(case, key, value, where)
+    elif key == "emu-run":
+        words = value.split()
+        if not words:
+            raise CaseError(f"{where}: emu-run needs a dravo-emu command")
+        case.program = "dravo-emu"
+        case.args = words
     elif key == "run":
         case.args = (case.args or []) + value.split()
     elif key == "arg":
@@ -104,6 +120,46 @@ def parse_header_line(case, text, where):
         case.check_no_log = True
     else:
         raise CaseError(f"{where}: unknown key {key!r}")
+
+
+def parse_hex(text, where):
+    try:
+        return bytes.fromhex(text)
+    except ValueError:
+        raise CaseError(f"{where}: expected hexadecimal bytes, got {text!r}")
+
+
+def parse_file_check(case, key, value, where):
+    """expect-size: NAME N; expect-hex: NAME OFFSET HEX; expect-text: NAME OFFSET TEXT."""
+    words = value.split(" ", 2)
+    try:
+        if key == "expect-size" and len(words) == 2:
+            case.file_checks.append((words[0], "size", 0, int(words[1])))
+            return
+        if len(words) == 3:
+            data = parse_hex(words[2], where) if key == "expect-hex" else words[2].encode()
+            case.file_checks.append((words[0], "bytes", int(words[1]), data))
+            return
+    except ValueError:
+        pass
+    raise CaseError(f"{where}: {key} takes NAME and {'N' if key == 'expect-size' else 'OFFSET DATA'}")
+
+
+def check_files(work_dir, checks):
+    problems = []
+    for name, kind, offset, expected in checks:
+        path = os.path.join(work_dir, name)
+        if not os.path.exists(path):
+            problems.append(f"the file {name} was not written")
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if kind == "size" and len(data) != expected:
+            problems.append(f"the file {name} holds {len(data)} bytes, expected {expected}")
+        if kind == "bytes" and data[offset:offset + len(expected)] != expected:
+            problems.append(f"the file {name} holds {data[offset:offset + len(expected)]!r} at "
+                            f"{offset}, expected {expected!r}")
+    return problems
 
 
 def finish_case(case, stdout_lines):
@@ -196,27 +252,48 @@ def run_case(host, case):
     return problems
 
 
+def with_work_dir(args, work):
+    """{work} in an argument stands for the case's work directory, in the program's form."""
+    return [arg.replace("{work}", work) for arg in args]
+
+
 def run_case_once(host, case):
     install_dir = tempfile.mkdtemp(prefix="dravo-e2e-")
+    work_dir = tempfile.mkdtemp(prefix="dravo-e2e-work-")
+    work = host.path_for_program(work_dir)
     try:
+        for name, data in case.files:
+            with open(os.path.join(work_dir, name), "wb") as f:
+                f.write(data)
         if case.install is not None:
             host.run("dravo-emu", ["init", host.path_for_program(install_dir), "--scenario",
                                    scenario_argument(host, case)], install_dir, check=True)
-        for command, args in case.emu_commands:
-            host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
-                     install_dir, check=True)
         host.point_registry(install_dir if case.install is not None else None)
+        for kind, command, args in case.steps:
+            if kind == "emu":
+                host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
+                         install_dir, check=True)
+            else:
+                # A step's output and status are not compared: the checks after it show
+                # whether it did its part.
+                host.run("dravo", with_work_dir(args, work), install_dir)
         before = snapshot(install_dir)
-        result = host.run("dravo", case.args, install_dir)
+        args = with_work_dir(case.args, work)
+        if case.program == "dravo-emu":
+            args = args[:1] + [host.path_for_program(install_dir)] + args[1:]
+        result = host.run(case.program, args, install_dir)
         after = snapshot(install_dir)
+        file_problems = check_files(work_dir, case.file_checks)
     finally:
         shutil.rmtree(install_dir, ignore_errors=True)
+        shutil.rmtree(work_dir, ignore_errors=True)
 
-    problems = []
+    problems = list(file_problems)
     stdout = result.stdout.replace(b"\r\n", b"\n") if host.kind == "win" else result.stdout
-    if stdout != case.stdout:
+    expected = case.stdout.replace(b"{work}", work.encode())
+    if stdout != expected:
         problems.append("standard output differs (- expected, + actual):\n" +
-                        show_diff(case.stdout, stdout))
+                        show_diff(expected, stdout))
     if result.returncode != case.exit_status:
         problems.append(f"exit status {result.returncode}, expected {case.exit_status}")
     if case.install is None and after:

@@ -21,8 +21,8 @@ StatusCode formatDiskDrvCmdPassthru(ParsedCommand& command, ResultRecordArray& r
   const platform::FunctionTrace trace("formatDiskDrvCmdPassthru");
   const bool scsi = std::strcmp(command.verb, "scsipassthru") == 0;
   ResultRecord& record = records[0];
-  begin_result_record(record, scsi ? kFormatScsiPassThru : kFormatAtaPassThru,
-                      kObjectPhysicalDisk, static_cast<std::uint16_t>(command.controllerId));
+  begin_result_record(record, scsi ? kFormatScsiPassThru : kFormatAtaPassThru, kObjectPhysicalDisk,
+                      static_cast<std::uint16_t>(command.controllerId));
   record.physicalDiskId = static_cast<std::uint32_t>(command.targetId);
   if (scsi) {
     add_text_item(record, kCdbItem, 0, param_text(command, "cdb").c_str());

@@ -152,13 +152,13 @@ TEST_F(PassThroughTest, DiskAnswersWhatItCannotDoWithCheckCondition) {
   // An operation code the disk does not know: ILLEGAL REQUEST, invalid command operation code.
   kad::PassThruRequest unknown =
       ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0xC7}, {}, &status);
-  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &unknown, nullptr), 0x05200000u);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &unknown, nullptr), 0x05240000u);
   EXPECT_EQ(senseOf(), (std::vector<int>{0x02, 18, 0x70, 0x05, 0x20, 0x00}));
   // A block beyond the disk's last one: ILLEGAL REQUEST, LBA out of range.
   kad::PassThruRequest beyond =
       ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x28, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1},
                   block, &status);
-  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &beyond, nullptr), 0x05210000u);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &beyond, nullptr), 0x05240000u);
   EXPECT_EQ(senseOf(), (std::vector<int>{0x02, 18, 0x70, 0x05, 0x21, 0x00}));
   // Good commands carry no sense.
   kad::PassThruRequest ready = ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x00}, {}, &status);

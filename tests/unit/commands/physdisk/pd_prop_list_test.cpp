@@ -49,13 +49,13 @@ std::vector<std::string> items_of(const kad::PdProps& disk) {
 }
 
 TEST(PdPropList, EveryRowInOrder) {
-  EXPECT_EQ(items_of(sample_disk()),
-            (std::vector<std::string>{
-                "35/0=#558", "236/0=SAS", "28/0=HDD", "17/0=HALDENRK", "21/0=HRS0600T10K     ",
-                "66/0=HRS0600T10K     ", "15/0=HK1A", "16/0=N004", "33/0=53AD1E40A1B2C30F",
-                "52/0=2.5", "233/3=RW-Protected", "30/3=Part of Virtual Disk", "94/3=1-5",
-                "228/3=2", "95/3=On", "241/3=N/A", "242/3=N/A", "61/4=6.0",
-                "34/4=500A0B8C1D2E3F44"}));
+  EXPECT_EQ(
+      items_of(sample_disk()),
+      (std::vector<std::string>{
+          "35/0=#558", "236/0=SAS", "28/0=HDD", "17/0=HALDENRK", "21/0=HRS0600T10K     ",
+          "66/0=HRS0600T10K     ", "15/0=HK1A", "16/0=N004", "33/0=53AD1E40A1B2C30F", "52/0=2.5",
+          "233/3=RW-Protected", "30/3=Part of Virtual Disk", "94/3=1-5", "228/3=2", "95/3=On",
+          "241/3=N/A", "242/3=N/A", "61/4=6.0", "34/4=500A0B8C1D2E3F44"}));
 }
 
 TEST(PdPropList, CodesWithoutAWordShowNoItem) {
@@ -82,12 +82,9 @@ TEST(PdPropList, ConfigurationStatusAndVirtualDisk) {
     const char* vdId;
   };
   const Case cases[] = {
-      {-1, 1, 0, "Global Spare", "None"},
-      {64, 0, 0, "Part of Inactive Virtual Disk", "None"},
-      {64, 1, 0, "Global Spare", "None"},
-      {0, 1, 0, "Part of Virtual Disk", "0"},
-      {63, 0, 0, "Part of Virtual Disk", "63"},
-      {3, 1, 1, "Rebuild Candidate", "3"},
+      {-1, 1, 0, "Global Spare", "None"},       {64, 0, 0, "Part of Inactive Virtual Disk", "None"},
+      {64, 1, 0, "Global Spare", "None"},       {0, 1, 0, "Part of Virtual Disk", "0"},
+      {63, 0, 0, "Part of Virtual Disk", "63"}, {3, 1, 1, "Rebuild Candidate", "3"},
       {-1, 0, 0, "Not In Use", "None"},
   };
   for (const Case& c : cases) {

@@ -34,12 +34,13 @@ class PhysDiskVerbs : public ScriptedLibrary {
       for (std::size_t i = 0; i < ids.size(); ++i) l.compositePdId[i] = ids[i];
       return 0u;
     });
-    answer_per_controller<kad::AllPdProps>(
-        kad::kApiGetAllPdiskProps, [ids](std::uint8_t, kad::AllPdProps& all) {
-          all.pdCount = static_cast<std::uint8_t>(ids.size());
-          for (std::size_t i = 0; i < ids.size(); ++i) all.pd[i].compositePdId = ids[i];
-          return 0u;
-        });
+    answer_per_controller<kad::AllPdProps>(kad::kApiGetAllPdiskProps,
+                                           [ids](std::uint8_t, kad::AllPdProps& all) {
+                                             all.pdCount = static_cast<std::uint8_t>(ids.size());
+                                             for (std::size_t i = 0; i < ids.size(); ++i)
+                                               all.pd[i].compositePdId = ids[i];
+                                             return 0u;
+                                           });
   }
 
   void disk_interface(std::uint32_t interfaceType) {
@@ -59,8 +60,8 @@ class PhysDiskVerbs : public ScriptedLibrary {
   // The library was asked for nothing beyond the session and the controller list.
   void expect_no_disk_calls() {
     EXPECT_EQ(calls_of(kad::kApiGetContrList), 1);
-    for (std::int32_t index : {kad::kApiGetPdiskList, kad::kApiGetPdiskProps,
-                               kad::kApiSendPassThru, kad::kApiSendSataPassThru})
+    for (std::int32_t index : {kad::kApiGetPdiskList, kad::kApiGetPdiskProps, kad::kApiSendPassThru,
+                               kad::kApiSendSataPassThru})
       EXPECT_EQ(calls_of(index), 0) << index;
   }
 
@@ -131,8 +132,8 @@ TEST_F(PhysDiskVerbs, StarTargetsAreRefusedBeforeAnyDiskCall) {
 TEST_F(PhysDiskVerbs, PassThroughSizeMustBeANumberOneCommandCarries) {
   const std::string file = "file=" + dir_.Path("data.bin");
   for (const char* size : {"size=16777217", "size=99999999999"}) {
-    ParsedCommand& parsed = command({"scsipassthru", "ctlr0/pdisk0-3", "cdb=28", "mode=read",
-                                     file.c_str(), size});
+    ParsedCommand& parsed =
+        command({"scsipassthru", "ctlr0/pdisk0-3", "cdb=28", "mode=read", file.c_str(), size});
     EXPECT_EQ(execute_physdisk(parsed, gResultRecords), fe::kInvalidParameterValue) << size;
     expect_no_disk_calls();
     SetUp();
@@ -205,8 +206,7 @@ TEST_F(PhysDiskVerbs, UpdateReportsEachUpdatedDiskInOrder) {
   const std::string path = dir_.Path("fw.bin");
   std::ofstream(path, std::ios::binary) << "image";
   answer(kad::kApiUpdatePdFirmware, [](void* in, void*) {
-    return static_cast<const kad::PdFwRequest*>(in)->compositePdId == 0x00000005 ? 0x04440000u
-                                                                                 : 0u;
+    return static_cast<const kad::PdFwRequest*>(in)->compositePdId == 0x00000005 ? 0x04440000u : 0u;
   });
   const std::string file = "file=" + path;
   testing::internal::CaptureStdout();
