@@ -6,6 +6,12 @@
 #include "cli/text_helpers.h"
 #include "commands/library_call.h"
 
+StatusCode call_and_show(std::int32_t index, void* in, void* out, StatusCode& lastCall) {
+  lastCall = call_library(index, in, out);
+  show_controller_status(lastCall);
+  return lastCall;
+}
+
 StatusCode read_pd_list(std::uint8_t ctlrId, kad::PdList& list) {
   list = kad::PdList{};
   kad::CtlrIdRequest request{ctlrId};

@@ -8,6 +8,10 @@
 #include "cli/status_codes.h"
 #include "kadlib/kadlib.h"
 
+// One library call of a verb that goes on after failures: its status is kept as the verb's last
+// call and, when it is the controller's, shown at once.
+StatusCode call_and_show(std::int32_t index, void* in, void* out, StatusCode& lastCall);
+
 // Index 26 for the controller into `list`, which is cleared first. The library's status.
 StatusCode read_pd_list(std::uint8_t ctlrId, kad::PdList& list);
 

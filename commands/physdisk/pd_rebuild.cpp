@@ -18,17 +18,11 @@ struct RebuildProgress {
   StatusCode lastCall = fe::kSuccess;
 };
 
-StatusCode call_and_show(std::int32_t index, void* in, void* out, RebuildProgress& progress) {
-  progress.lastCall = call_library(index, in, out);
-  show_controller_status(progress.lastCall);
-  return progress.lastCall;
-}
-
 // Starts a rebuild onto one disk when its device flags say it is a candidate; true when started.
 bool rebuild_disk(std::uint8_t ctlrId, std::uint32_t compositePdId, RebuildProgress& progress) {
   kad::DeviceIdRequest request{ctlrId, {}, compositePdId, kad::kDeviceTypePhysicalDisk};
   std::uint8_t flags = 0;
-  StatusCode code = call_and_show(kad::kApiGetResourceFlags, &request, &flags, progress);
+  StatusCode code = call_and_show(kad::kApiGetResourceFlags, &request, &flags, progress.lastCall);
   if (code != fe::kSuccess) {
     progress.remembered = code;
     return false;
@@ -37,7 +31,7 @@ bool rebuild_disk(std::uint8_t ctlrId, std::uint32_t compositePdId, RebuildProgr
     progress.remembered = fe::kNotRebuildCandidate;
     return false;
   }
-  code = call_and_show(kad::kApiRebuildVdisk, &request, nullptr, progress);
+  code = call_and_show(kad::kApiRebuildVdisk, &request, nullptr, progress.lastCall);
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib is failed to rebuild. Ctlr Id:%d. Pd Id:%d. Return Code:%d", ctlrId,
                static_cast<int>(compositePdId), code);
@@ -64,9 +58,9 @@ StatusCode executeDiskDrvCmdRebuild(ParsedCommand& command, ResultRecordArray&) 
   }
 
   RebuildProgress progress;
-  progress.lastCall = read_pd_list(ctlrId, pdList);
-  show_controller_status(progress.lastCall);
-  if (progress.lastCall != fe::kSuccess) {
+  kad::CtlrIdRequest listRequest{ctlrId};
+  if (call_and_show(kad::kApiGetPdiskList, &listRequest, &pdList, progress.lastCall) !=
+      fe::kSuccess) {
     LogMessage(2, "ERROR : Failed to get PD List");
     progress.remembered = progress.lastCall;
     pdList = kad::PdList{};

@@ -24,15 +24,10 @@ struct ShowProgress {
   StatusCode lastCall = fe::kSuccess;
 };
 
-StatusCode call_and_show(std::int32_t index, void* in, void* out, ShowProgress& progress) {
-  progress.lastCall = call_library(index, in, out);
-  show_controller_status(progress.lastCall);
-  return progress.lastCall;
-}
-
 void read_all_disks(std::uint8_t ctlrId, kad::AllPdProps& props, ShowProgress& progress) {
   kad::CtlrIdRequest request{ctlrId};
-  const StatusCode code = call_and_show(kad::kApiGetAllPdiskProps, &request, &props, progress);
+  const StatusCode code =
+      call_and_show(kad::kApiGetAllPdiskProps, &request, &props, progress.lastCall);
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib failed to get All PD Properties. Ret Value:%d", code);
     progress.remembered = code;
@@ -52,7 +47,8 @@ void read_one_disk(const ParsedCommand& command, std::uint8_t ctlrId, const kad:
     return;
   }
   kad::DeviceIdRequest request{ctlrId, {}, list.compositePdId[index], kad::kDeviceTypePhysicalDisk};
-  const StatusCode code = call_and_show(kad::kApiGetPdiskProps, &request, &props.pd[0], progress);
+  const StatusCode code =
+      call_and_show(kad::kApiGetPdiskProps, &request, &props.pd[0], progress.lastCall);
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib is failed to get PD Properties. Ret Value:%d", code);
     progress.remembered = code;
@@ -65,7 +61,7 @@ void read_one_disk(const ParsedCommand& command, std::uint8_t ctlrId, const kad:
 void read_controller(const ParsedCommand& command, std::uint8_t ctlrId, kad::PdList& list,
                      kad::AllPdProps& props, ShowProgress& progress) {
   kad::CtlrIdRequest request{ctlrId};
-  const StatusCode code = call_and_show(kad::kApiGetPdiskList, &request, &list, progress);
+  const StatusCode code = call_and_show(kad::kApiGetPdiskList, &request, &list, progress.lastCall);
   if (code != fe::kSuccess) {
     LogMessage(2, "KadLib failed to get PD List. Ret Value:%d", code);
     progress.remembered = code;

@@ -33,9 +33,8 @@ bool file_opens(const char* path) {
 void update_disk(kad::PdFwRequest& request, std::uint32_t compositePdId, kad::PdList& updated,
                  UpdateProgress& progress) {
   request.compositePdId = compositePdId;
-  progress.lastCall = call_library(kad::kApiUpdatePdFirmware, &request, nullptr);
-  show_controller_status(progress.lastCall);
-  if (progress.lastCall != fe::kSuccess) {
+  if (call_and_show(kad::kApiUpdatePdFirmware, &request, nullptr, progress.lastCall) !=
+      fe::kSuccess) {
     LogMessage(2, "KadLib is failed to update PD Firmware.Ctlr Id:%d. Pd Id:%d. Return code:%d",
                request.ctlrId, static_cast<int>(compositePdId), progress.lastCall);
     progress.remembered = progress.lastCall;
@@ -50,9 +49,9 @@ bool update_controller(const ParsedCommand& command, kad::PdFwRequest& request,
                        kad::PdList& updated, UpdateProgress& progress) {
   updated = kad::PdList{};
   kad::PdList pdList{};
-  progress.lastCall = read_pd_list(request.ctlrId, pdList);
-  show_controller_status(progress.lastCall);
-  if (progress.lastCall != fe::kSuccess) {
+  kad::CtlrIdRequest listRequest{request.ctlrId};
+  if (call_and_show(kad::kApiGetPdiskList, &listRequest, &pdList, progress.lastCall) !=
+      fe::kSuccess) {
     LogMessage(2, "KadLib is failed to get PD List. Return code:%d", progress.lastCall);
     progress.remembered = progress.lastCall;
     return true;

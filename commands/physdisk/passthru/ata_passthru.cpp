@@ -3,8 +3,8 @@
 #include "cli/text_helpers.h"
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
-#include "commands/physdisk/disk_lists.h"
 #include "commands/physdisk/passthru/passthru_input.h"
+#include "commands/physdisk/passthru/passthru_send.h"
 #include "commands/physdisk/physdisk_verbs.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
@@ -43,6 +43,16 @@ StatusCode read_interface(std::uint8_t ctlrId, std::uint32_t disk, std::uint32_t
   return fe::kSuccess;
 }
 
+constexpr PassThruLogs kLogs = {
+    [] { LogMessage(2, "KadLib is failed to get PD Listt. "); },
+    [] { LogMessage(2, "Invalid Pd is index.Return code:%d", fe::kPhysicalDiskNotInList); },
+    [](const PassThruInput&) { LogMessage(2, "ERROR : Failed to open SATA Dump File"); },
+    [] { LogMessage(2, "ERROR : Failed to allocate memory"); },
+    [](StatusCode code) {
+      LogMessage(2, "KadLib failed to send ATA Passthru.Return code:%d", code);
+    },
+};
+
 }  // namespace
 
 StatusCode executeDiskDrvCmdAtapassthru(ParsedCommand& command, ResultRecordArray&) {
@@ -55,20 +65,10 @@ StatusCode executeDiskDrvCmdAtapassthru(ParsedCommand& command, ResultRecordArra
   if (const StatusCode code = read_passthru_input(command, input); code != fe::kSuccess)
     return code;
 
+  std::uint32_t disk = 0;
+  if (const StatusCode code = find_named_disk(command, kLogs, disk); code != fe::kSuccess)
+    return code;
   const auto ctlrId = static_cast<std::uint8_t>(command.controllerId);
-  kad::PdList pdList{};
-  const StatusCode listed = read_pd_list(ctlrId, pdList);
-  if (listed != fe::kSuccess) {
-    show_controller_status(listed);
-    LogMessage(2, "KadLib is failed to get PD Listt. ");
-    return listed;
-  }
-  std::size_t index = 0;
-  if (find_disk(pdList, command.targetId, index) != fe::kSuccess) {
-    LogMessage(2, "Invalid Pd is index.Return code:%d", fe::kPhysicalDiskNotInList);
-    return fe::kPhysicalDiskNotInList;
-  }
-  const std::uint32_t disk = pdList.compositePdId[index];
   std::uint32_t interfaceType = 0;
   if (const StatusCode code = read_interface(ctlrId, disk, interfaceType); code != fe::kSuccess)
     return code;
@@ -78,28 +78,7 @@ StatusCode executeDiskDrvCmdAtapassthru(ParsedCommand& command, ResultRecordArra
   request.ctlrId = ctlrId;
   request.compositePdId = disk;
   fis_to_registers(std::span(fis).first<16>(), request);
-  DataFile file = open_data_file(input);
-  if (file == nullptr) {
-    LogMessage(2, "ERROR : Failed to open SATA Dump File");
-    return fe::kFileDoesNotExist;
-  }
-  const std::unique_ptr<std::uint8_t[]> data = make_data_buffer(input, file.get());
-  if (data == nullptr) {
-    LogMessage(2, "ERROR : Failed to allocate memory");
-    return fe::kOutOfMemory;
-  }
-  std::uint8_t statusArea[kad::kPassThruStatusSize] = {};
   request.protocol = ata_protocol_byte(input.read, input.size);
   request.flags = ata_flags_byte(input.read, input.size);
-  request.dataLength = input.size;
-  request.dataBuffer = input.size != 0 ? data.get() : nullptr;
-  request.direction = input.read ? kad::kDirectionIn : kad::kDirectionOut;
-  request.statusBlock = statusArea;
-  const StatusCode code = call_library(kad::kApiSendSataPassThru, &request, nullptr);
-  if (code != fe::kSuccess) {
-    show_controller_status(code);
-    LogMessage(2, "KadLib failed to send ATA Passthru.Return code:%d", code);
-    return code;
-  }
-  return input.read ? store_read_data(input, data.get(), std::move(file)) : fe::kSuccess;
+  return send_with_data_file(kad::kApiSendSataPassThru, request, input, kLogs);
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "cli/text_helpers.h"
-#include "commands/library_call.h"
 #include "commands/physdisk/disk_lists.h"
 #include "commands/physdisk/passthru/passthru_input.h"
+#include "commands/physdisk/passthru/passthru_send.h"
 #include "commands/physdisk/physdisk_verbs.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
@@ -30,6 +30,20 @@ StatusCode refuse_star_target(const ParsedCommand& command) {
   return fe::kSuccess;
 }
 
+constexpr PassThruLogs kLogs = {
+    [] { LogMessage(2, "Failed to get PD List."); },
+    [] {
+      LogMessage(2, "Invalid PD Id index.PD Index and return value %d", fe::kPhysicalDiskNotInList);
+    },
+    [](const PassThruInput& input) {
+      LogMessage(2, "Invalid File. File path:%s", input.file.c_str());
+    },
+    [] { LogMessage(2, "ERROR :  malloc failed"); },
+    [](StatusCode code) {
+      LogMessage(2, "KadLib is failed to send scsi passthru. Return Code:%d", code);
+    },
+};
+
 }  // namespace
 
 StatusCode executeDiskDrvCmdScsipassthru(ParsedCommand& command, ResultRecordArray&) {
@@ -45,48 +59,15 @@ StatusCode executeDiskDrvCmdScsipassthru(ParsedCommand& command, ResultRecordArr
   if (const StatusCode code = read_passthru_input(command, input); code != fe::kSuccess)
     return code;
 
-  const auto ctlrId = static_cast<std::uint8_t>(command.controllerId);
-  kad::PdList pdList{};
-  const StatusCode listed = read_pd_list(ctlrId, pdList);
-  if (listed != fe::kSuccess) {
-    show_controller_status(listed);
-    LogMessage(2, "Failed to get PD List.");
-    return listed;
-  }
-  std::size_t index = 0;
-  if (find_disk(pdList, command.targetId, index) != fe::kSuccess) {
-    LogMessage(2, "Invalid PD Id index.PD Index and return value %d", fe::kPhysicalDiskNotInList);
-    return fe::kPhysicalDiskNotInList;
-  }
-  const std::uint32_t disk = pdList.compositePdId[index];
+  std::uint32_t disk = 0;
+  if (const StatusCode code = find_named_disk(command, kLogs, disk); code != fe::kSuccess)
+    return code;
   kad::PassThruRequest request{};
-  request.ctlrId = ctlrId;
+  request.ctlrId = static_cast<std::uint8_t>(command.controllerId);
   request.deviceId = disk;
   request.idKind = kIdIsCompositePdId;
+  request.requestType = kad::kPassThruToDisk;
   LogMessage(4, "DEBUG : Sending SCSI pt on pd<%d>-<%d>", enclosure_part(disk), slot_part(disk));
   hex_text_to_bytes(cdbText.c_str(), request.cdb);
-
-  DataFile file = open_data_file(input);
-  if (file == nullptr) {
-    LogMessage(2, "Invalid File. File path:%s", input.file.c_str());
-    return fe::kFileDoesNotExist;
-  }
-  const std::unique_ptr<std::uint8_t[]> data = make_data_buffer(input, file.get());
-  if (data == nullptr) {
-    LogMessage(2, "ERROR :  malloc failed");
-    return fe::kOutOfMemory;
-  }
-  std::uint8_t statusArea[kad::kPassThruStatusSize] = {};
-  request.dataLength = input.size;
-  request.dataBuffer = input.size != 0 ? data.get() : nullptr;
-  request.direction = input.read ? kad::kDirectionIn : kad::kDirectionOut;
-  request.requestType = kad::kPassThruToDisk;
-  request.statusBlock = statusArea;
-  const StatusCode code = call_library(kad::kApiSendPassThru, &request, nullptr);
-  if (code != fe::kSuccess) {
-    show_controller_status(code);
-    LogMessage(2, "KadLib is failed to send scsi passthru. Return Code:%d", code);
-    return code;
-  }
-  return input.read ? store_read_data(input, data.get(), std::move(file)) : fe::kSuccess;
+  return send_with_data_file(kad::kApiSendPassThru, request, input, kLogs);
 }
