@@ -1,7 +1,6 @@
 // atapassthru: one ATA command, given as the hexadecimal text of its register FIS, to a SATA disk
 // in ATA PASS-THROUGH (16), with its data moved between the disk and a file.
 #include "cli/text_helpers.h"
-#include "commands/controller_list.h"
 #include "commands/library_call.h"
 #include "commands/physdisk/passthru/passthru_input.h"
 #include "commands/physdisk/passthru/passthru_send.h"
@@ -13,20 +12,6 @@ namespace {
 
 constexpr std::size_t kFisBytes = 20;
 constexpr std::uint32_t kSataInterface = 1;
-
-StatusCode refuse_star_target(const ParsedCommand& command) {
-  const bool controllerStar = command.controllerId == kAllObjects;
-  if (!controllerStar && command.targetId != kAllObjects) return fe::kSuccess;
-  release_controller_list();
-  if (controllerStar) {
-    LogMessage(2, "Invalid Controller Id is provided.Should not be '*' Return code:%d",
-               fe::kStarTargetRefused);
-  } else {
-    LogMessage(2, "Invalid Target Id is provided.Should not be '*' Return code:%d",
-               fe::kStarTargetRefused);
-  }
-  return fe::kStarTargetRefused;
-}
 
 // The disk's interface decides: only a SATA disk takes ATA commands.
 StatusCode read_interface(std::uint8_t ctlrId, std::uint32_t disk, std::uint32_t& interfaceType) {
@@ -57,7 +42,7 @@ constexpr PassThruLogs kLogs = {
 
 StatusCode executeDiskDrvCmdAtapassthru(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeDiskDrvCmdAtapassthru");
-  if (const StatusCode refused = refuse_star_target(command); refused != fe::kSuccess)
+  if (const StatusCode refused = refuse_star_target(command, true); refused != fe::kSuccess)
     return refused;
   std::uint8_t fis[kFisBytes];
   hex_text_to_bytes(param_text(command, "fis").c_str(), fis);

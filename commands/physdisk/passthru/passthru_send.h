@@ -20,6 +20,10 @@ struct PassThruLogs {
   void (*sendFailed)(StatusCode code);
 };
 
+// The '*' forms name no single disk: fe::kStarTargetRefused, with gControllerList released
+// first when `releaseList` says so; else 0.
+StatusCode refuse_star_target(const ParsedCommand& command, bool releaseList);
+
 // The CompositePdId of the command's disk from the controller's list: 0, the list's status
 // (shown when the controller's), or fe::kPhysicalDiskNotInList.
 StatusCode find_named_disk(const ParsedCommand& command, const PassThruLogs& logs,

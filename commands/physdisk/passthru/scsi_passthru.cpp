@@ -15,21 +15,6 @@ namespace {
 constexpr std::size_t kMaxCdbText = 32;
 constexpr std::uint32_t kIdIsCompositePdId = 1;
 
-// The '*' forms name no single disk.
-StatusCode refuse_star_target(const ParsedCommand& command) {
-  if (command.controllerId == kAllObjects) {
-    LogMessage(2, "Invalid Controller Id is provided.Should not be '*' Return code:%d",
-               fe::kStarTargetRefused);
-    return fe::kStarTargetRefused;
-  }
-  if (command.targetId == kAllObjects) {
-    LogMessage(2, "Invalid Target Id is provided.Should not be '*' Return code:%d",
-               fe::kStarTargetRefused);
-    return fe::kStarTargetRefused;
-  }
-  return fe::kSuccess;
-}
-
 constexpr PassThruLogs kLogs = {
     [] { LogMessage(2, "Failed to get PD List."); },
     [] {
@@ -48,7 +33,7 @@ constexpr PassThruLogs kLogs = {
 
 StatusCode executeDiskDrvCmdScsipassthru(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeDiskDrvCmdScsipassthru");
-  if (const StatusCode refused = refuse_star_target(command); refused != fe::kSuccess)
+  if (const StatusCode refused = refuse_star_target(command, false); refused != fe::kSuccess)
     return refused;
   const ParamText cdbText = param_text(command, "cdb");
   if (std::strlen(cdbText.c_str()) > kMaxCdbText) {
