@@ -46,7 +46,7 @@ StatusCode read_controller_list(const ParsedCommand& command) {
 
 StatusCode run_verb(ParsedCommand& command, ResultRecordArray& records) {
   LogMessage(4, "Command verb:%s", command.verb);
-  const ControllerVerb* verb = find_controller_verb(command.verb);
+  const VerbEntry* verb = find_controller_verb(command.verb);
   const StatusCode code = verb != nullptr && verb->execute != nullptr
                               ? verb->execute(command, records)
                               : fe::kCommandNotSupported;
@@ -81,6 +81,6 @@ StatusCode execute_controller(ParsedCommand& command, ResultRecordArray& records
 
 StatusCode format_controller(ParsedCommand& command, ResultRecordArray& records) {
   const platform::FunctionTrace trace("format_controller");
-  const ControllerVerb* verb = find_controller_verb(command.verb);
+  const VerbEntry* verb = find_controller_verb(command.verb);
   return verb != nullptr ? verb->format(command, records) : fe::kSuccess;
 }

@@ -1,12 +1,10 @@
 #include "commands/controller/controller_verbs.h"
 
-#include <cstring>
-
 namespace {
 
 // The other verbs of controller targets join this table as their commands are built; until then
 // they are not supported.
-constexpr ControllerVerb kControllerVerbs[] = {
+constexpr VerbEntry kControllerVerbs[] = {
     {"show", executeCtlrCmdShow, formatCtlrCmdShow},
     {"showtask", executeCtlrCmdShowTask, formatCtlrCmdShowtask},
     {"showversion", executeShowVersion, formatShowVersion},
@@ -15,9 +13,6 @@ constexpr ControllerVerb kControllerVerbs[] = {
 
 }  // namespace
 
-const ControllerVerb* find_controller_verb(const char* verb) {
-  for (const ControllerVerb& entry : kControllerVerbs) {
-    if (std::strcmp(entry.verb, verb) == 0) return &entry;
-  }
-  return nullptr;
+const VerbEntry* find_controller_verb(const char* verb) {
+  return find_verb(kControllerVerbs, verb);
 }

@@ -1,11 +1,10 @@
-// The verbs of commands on a controller target: each has an execute routine, run inside the
-// library session with gControllerList filled, and a format routine that fills the result records.
+// The verbs of commands on a controller target and their execute and format routines.
 #pragma once
 
 #include "cli/parsed_command.h"
 #include "cli/result_records.h"
 #include "cli/status_codes.h"
-#include "commands/target_handlers.h"
+#include "commands/verb_table.h"
 
 // show
 StatusCode executeCtlrCmdShow(ParsedCommand& command, ResultRecordArray& records);
@@ -19,11 +18,5 @@ StatusCode formatShowCliVersion(ParsedCommand& command, ResultRecordArray& recor
 StatusCode executeCtlrCmdShowTask(ParsedCommand& command, ResultRecordArray& records);
 StatusCode formatCtlrCmdShowtask(ParsedCommand& command, ResultRecordArray& records);
 
-struct ControllerVerb {
-  const char* verb;
-  HandlerStep execute;  // null where the verb has no execute routine of its own
-  HandlerStep format;
-};
-
 // The verb's routines, or null for a verb without them (the command is not supported).
-const ControllerVerb* find_controller_verb(const char* verb);
+const VerbEntry* find_controller_verb(const char* verb);

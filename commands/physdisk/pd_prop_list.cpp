@@ -1,40 +1,23 @@
 #include "commands/physdisk/pd_prop_list.h"
 
 #include <cstdio>
-#include <optional>
-#include <string_view>
 
-#include "cli/property_tables.h"
 #include "cli/text_helpers.h"
 #include "commands/fixed_field.h"
+#include "commands/property_fill.h"
 
 namespace {
+
+using kad::PdProps;
+using Fill = FillRow<PdProps>;
 
 constexpr std::int32_t kLastActiveVdIndex = 63;
 constexpr std::size_t kAddressBytes = 8;
 
-struct Text {
-  char chars[kResultValueSize] = {};
-  operator std::string_view() const { return chars; }
-};
-
-Text text_of(std::string_view value) {
-  Text text;
-  copy_text(text.chars, value);
-  return text;
-}
-
-Text hex_of(const std::uint8_t* bytes) {
-  Text text;
-  bytes_to_hex(std::span(bytes, kAddressBytes), text.chars);
-  return text;
-}
-
-// The word of a code; a code without one shows no item.
+// The word of a code; a code without one adds no item.
 template <std::size_t N>
-std::optional<Text> word_of(const char* const (&words)[N], std::uint32_t code) {
-  if (code >= N) return std::nullopt;
-  return text_of(words[code]);
+void word_of(const char* const (&words)[N], std::uint32_t code, FilledValue& value) {
+  if (code < N) value.set_text(words[code]);
 }
 
 constexpr const char* kMediaWords[] = {"SSD", "HDD"};
@@ -43,91 +26,106 @@ constexpr const char* kFormFactorWords[] = {"Not Reported", "5.25", "3.5",
 constexpr const char* kStateWords[] = {"Active", "Failed", "RW-Protected", "Missing"};
 constexpr const char* kLinkSpeedWords[] = {"Unknown", "1.5", "3.0", "6.0"};
 
-std::optional<Text> interface_text(const kad::PdProps& d) {
+template <auto Field>
+void characters(const PdProps& d, FilledValue& value) {
+  value.set_text(fixed_field_text(d.*Field));
+}
+
+void hex_of(const std::uint8_t* bytes, FilledValue& value) {
+  char text[2 * kAddressBytes + 1];
+  bytes_to_hex(std::span(bytes, kAddressBytes), text);
+  value.set_text(text);
+}
+
+void size(const PdProps& d, FilledValue& value) { value.set_number(d.sizeGB); }
+void wwn(const PdProps& d, FilledValue& value) { hex_of(d.wwn, value); }
+void sas_address(const PdProps& d, FilledValue& value) { hex_of(d.sasAddress[0], value); }
+void media(const PdProps& d, FilledValue& value) { word_of(kMediaWords, d.mediaType, value); }
+void state(const PdProps& d, FilledValue& value) { word_of(kStateWords, d.pdState, value); }
+void link_speed(const PdProps& d, FilledValue& value) {
+  word_of(kLinkSpeedWords, d.linkSpeed, value);
+}
+void form_factor(const PdProps& d, FilledValue& value) {
+  word_of(kFormFactorWords, d.formFactor, value);
+}
+void locate(const PdProps& d, FilledValue& value) {
+  value.set_text(d.locateStatus != 0 ? "On" : "Off");
+}
+void not_available(const PdProps&, FilledValue& value) { value.set_text("N/A"); }
+
+void interface(const PdProps& d, FilledValue& value) {
   switch (d.interfaceType) {
     case 0:
     case 2:
-      return text_of("SAS");
+      value.set_text("SAS");
+      break;
     case 1:
-      return text_of("SATA");
+      value.set_text("SATA");
+      break;
     default:
-      return text_of("Unknown");
+      value.set_text("Unknown");
+      break;
   }
 }
 
-std::optional<Text> configuration_text(const kad::PdProps& d) {
-  if (d.rebuildCandidate == 1) return text_of("Rebuild Candidate");
-  if (d.vdIndex >= 0 && d.vdIndex <= kLastActiveVdIndex) return text_of("Part of Virtual Disk");
-  if (d.hotSpare == 1) return text_of("Global Spare");
-  if (d.vdIndex > kLastActiveVdIndex) return text_of("Part of Inactive Virtual Disk");
-  return text_of("Not In Use");
+// The first that holds wins: a rebuild candidate before membership, membership before a spare.
+void configuration(const PdProps& d, FilledValue& value) {
+  if (d.rebuildCandidate == 1) {
+    value.set_text("Rebuild Candidate");
+  } else if (d.vdIndex >= 0 && d.vdIndex <= kLastActiveVdIndex) {
+    value.set_text("Part of Virtual Disk");
+  } else if (d.hotSpare == 1) {
+    value.set_text("Global Spare");
+  } else if (d.vdIndex > kLastActiveVdIndex) {
+    value.set_text("Part of Inactive Virtual Disk");
+  } else {
+    value.set_text("Not In Use");
+  }
 }
 
-std::optional<Text> disk_id_text(const kad::PdProps& d) {
-  Text text;
-  format_composite_id(d.compositePdId, text.chars);
-  return text;
+void disk_id(const PdProps& d, FilledValue& value) {
+  char text[kResultValueSize];
+  format_composite_id(d.compositePdId, text);
+  value.set_text(text);
 }
 
-std::optional<Text> vd_id_text(const kad::PdProps& d) {
-  if (d.vdIndex < 0 || d.vdIndex > kLastActiveVdIndex) return text_of("None");
-  Text text;
-  std::snprintf(text.chars, sizeof text.chars, "%d", d.vdIndex);
-  return text;
+void vd_id(const PdProps& d, FilledValue& value) {
+  if (d.vdIndex < 0 || d.vdIndex > kLastActiveVdIndex) {
+    value.set_text("None");
+    return;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", d.vdIndex);
+  value.set_text(text);
 }
 
-// One row of the display: the item's property id and group, and its value (a text, or no item).
-struct PdPropRow {
-  std::uint8_t propertyId;
-  std::uint8_t groupCode;
-  std::optional<Text> (*value)(const kad::PdProps&);
+// The items of a disk's record, in the order they print within their groups.
+constexpr Fill kFillRows[] = {
+    {35, size},
+    {236, interface},
+    {28, media},
+    {17, characters<&PdProps::vendorId>},
+    {21, characters<&PdProps::productId>},
+    {66, characters<&PdProps::productId>},
+    {15, characters<&PdProps::serialNumber>},
+    {16, characters<&PdProps::productRevision>},
+    {33, wwn},
+    {52, form_factor},
+    {233, state},
+    {30, configuration},
+    {94, disk_id},
+    {228, vd_id},
+    {95, locate},
+    {241, not_available},
+    {242, not_available},
+    {61, link_speed},
+    {34, sas_address},
 };
-
-constexpr std::uint8_t kAsset = kGroupCodeAsset;
-constexpr std::uint8_t kOperational = kGroupCodeOperational;
-constexpr std::uint8_t kPort = kGroupCodePort;
-
-// Every row after the size, in display order.
-constexpr PdPropRow kPdPropRows[] = {
-    {236, kAsset, interface_text},
-    {28, kAsset, [](const kad::PdProps& d) { return word_of(kMediaWords, d.mediaType); }},
-    {17, kAsset,
-     [](const kad::PdProps& d) { return std::optional(text_of(fixed_field_text(d.vendorId))); }},
-    {21, kAsset,
-     [](const kad::PdProps& d) { return std::optional(text_of(fixed_field_text(d.productId))); }},
-    {66, kAsset,
-     [](const kad::PdProps& d) { return std::optional(text_of(fixed_field_text(d.productId))); }},
-    {15, kAsset,
-     [](const kad::PdProps& d) {
-       return std::optional(text_of(fixed_field_text(d.serialNumber)));
-     }},
-    {16, kAsset,
-     [](const kad::PdProps& d) {
-       return std::optional(text_of(fixed_field_text(d.productRevision)));
-     }},
-    {33, kAsset, [](const kad::PdProps& d) { return std::optional(hex_of(d.wwn)); }},
-    {52, kAsset, [](const kad::PdProps& d) { return word_of(kFormFactorWords, d.formFactor); }},
-    {233, kOperational, [](const kad::PdProps& d) { return word_of(kStateWords, d.pdState); }},
-    {30, kOperational, configuration_text},
-    {94, kOperational, disk_id_text},
-    {228, kOperational, vd_id_text},
-    {95, kOperational,
-     [](const kad::PdProps& d) {
-       return std::optional(text_of(d.locateStatus != 0 ? "On" : "Off"));
-     }},
-    {241, kOperational, [](const kad::PdProps&) { return std::optional(text_of("N/A")); }},
-    {242, kOperational, [](const kad::PdProps&) { return std::optional(text_of("N/A")); }},
-    {61, kPort, [](const kad::PdProps& d) { return word_of(kLinkSpeedWords, d.linkSpeed); }},
-    {34, kPort, [](const kad::PdProps& d) { return std::optional(hex_of(d.sasAddress[0])); }},
-};
+static_assert(std::size(kFillRows) == 19);
 
 }  // namespace
 
 void fillPdPropList(ResultRecord& record, const kad::PdProps& disk) {
   record.itemCount = 0;
-  add_number_item(record, 35, kAsset, disk.sizeGB);
-  for (const PdPropRow& row : kPdPropRows) {
-    if (const std::optional<Text> value = row.value(disk))
-      add_text_item(record, row.propertyId, row.groupCode, *value);
-  }
+  fill_items<PdProps>(record, PropertyTable::kPhysicalDisk, kFillRows, disk);
 }

@@ -1,24 +1,17 @@
 // The handler triple of physical disk targets: the session, the controller list and the check of
 // a named controller around the verb's execute routine, then the verb's format routine.
-#include <cstring>
-
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
 #include "commands/library_session.h"
 #include "commands/physdisk/physdisk_verbs.h"
 #include "commands/target_handlers.h"
+#include "commands/verb_table.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
 
 namespace {
 
-struct PhysDiskVerb {
-  const char* verb;
-  HandlerStep execute;
-  HandlerStep format;
-};
-
-constexpr PhysDiskVerb kPhysDiskVerbs[] = {
+constexpr VerbEntry kPhysDiskVerbs[] = {
     {"show", executeDiskDrvCmdShow, formatDiskDrvCmdShow},
     {"rebuild", executeDiskDrvCmdRebuild, formatDiskDrvCmdRebuild},
     {"locate", executeDiskDrvCmdLocate, formatDiskDrvCmdLocate},
@@ -26,13 +19,6 @@ constexpr PhysDiskVerb kPhysDiskVerbs[] = {
     {"atapassthru", executeDiskDrvCmdAtapassthru, formatDiskDrvCmdPassthru},
     {"update", executeDiskDrvCmdUpdate, formatDiskDrvCmdUpdate},
 };
-
-const PhysDiskVerb* find_physdisk_verb(const char* verb) {
-  for (const PhysDiskVerb& entry : kPhysDiskVerbs) {
-    if (std::strcmp(entry.verb, verb) == 0) return &entry;
-  }
-  return nullptr;
-}
 
 void free_controller_list() {
   if (gControllerList == nullptr) return;
@@ -64,7 +50,7 @@ StatusCode read_controller_list(const ParsedCommand& command) {
 }
 
 StatusCode run_verb(ParsedCommand& command, ResultRecordArray& records) {
-  const PhysDiskVerb* verb = find_physdisk_verb(command.verb);
+  const VerbEntry* verb = find_verb(kPhysDiskVerbs, command.verb);
   if (verb == nullptr) {
     free_controller_list();
     return fe::kCommandNotSupported;
@@ -106,6 +92,6 @@ StatusCode execute_physdisk(ParsedCommand& command, ResultRecordArray& records) 
 
 StatusCode format_physdisk(ParsedCommand& command, ResultRecordArray& records) {
   const platform::FunctionTrace trace("format_physdisk");
-  const PhysDiskVerb* verb = find_physdisk_verb(command.verb);
+  const VerbEntry* verb = find_verb(kPhysDiskVerbs, command.verb);
   return verb != nullptr ? verb->format(command, records) : fe::kSuccess;
 }

@@ -12,7 +12,7 @@
 #include "emulator/scenario/scenario.h"
 #include "kadlib/devices/array_config_records.h"
 #include "platform/device_io.h"
-#include "tests/unit/emulator/packet_builders.h"
+#include "tests/support/emulator/packet_builders.h"
 
 namespace {
 

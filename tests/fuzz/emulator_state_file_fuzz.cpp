@@ -13,7 +13,7 @@
 #include "emulator/state_check.h"
 #include "emulator/state_file.h"
 #include "platform/device_io.h"
-#include "tests/unit/emulator/packet_builders.h"
+#include "tests/support/emulator/packet_builders.h"
 
 namespace {
 

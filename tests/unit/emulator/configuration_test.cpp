@@ -9,7 +9,7 @@
 #include "emulator/record_traits.h"
 #include "kadlib/devices/array_config_records.h"
 #include "kadlib/transport/config_table.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

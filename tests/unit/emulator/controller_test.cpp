@@ -4,7 +4,7 @@
 
 #include "emulator/clock.h"
 #include "emulator/ioasc.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "emulator/counters.h"
 #include "emulator/faults.h"
 #include "emulator/ioasc.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "emulator/ioasc.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

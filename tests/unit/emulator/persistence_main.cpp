@@ -9,7 +9,7 @@
 
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace {
 

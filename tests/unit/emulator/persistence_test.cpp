@@ -19,7 +19,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "emulator/state_check.h"
 #include "emulator/state_file.h"
-#include "tests/unit/emulator/packets.h"
+#include "tests/support/emulator/packets.h"
 
 namespace emu::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "kadlib/transport/command_set.h"
 #include "platform/install_dir.h"
 #include "tests/support/child_process.h"
-#include "tests/unit/kadlib/emulated_fixture.h"
+#include "tests/support/kadlib/emulated_fixture.h"
 
 namespace kadlib_test {
 namespace {

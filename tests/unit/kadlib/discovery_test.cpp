@@ -6,7 +6,7 @@
 
 #include "kadlib/global_config.h"
 #include "tests/support/event_sink.h"
-#include "tests/unit/kadlib/emulated_fixture.h"
+#include "tests/support/kadlib/emulated_fixture.h"
 
 namespace kadlib_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
-#include "tests/unit/kadlib/emulated_fixture.h"
+#include "tests/support/kadlib/emulated_fixture.h"
 
 namespace kadlib_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "kadlib/session.h"
 #include "platform/install_dir.h"
 #include "tests/support/install_home.h"
-#include "tests/unit/kadlib/library_fixture.h"
+#include "tests/support/kadlib/library_fixture.h"
 
 namespace kadlib_test {
 namespace {

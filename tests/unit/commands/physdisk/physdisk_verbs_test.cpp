@@ -10,7 +10,7 @@
 
 #include "commands/target_handlers.h"
 #include "tests/support/temp_dir.h"
-#include "tests/unit/controller/scripted_library.h"
+#include "tests/support/commands/scripted_library.h"
 
 namespace {
 
