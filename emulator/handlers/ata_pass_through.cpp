@@ -8,7 +8,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/disk_media.h"
@@ -36,7 +36,7 @@ constexpr std::uint8_t kPioDataOut = 5;
 constexpr std::uint8_t kLbaMode = 0x40;  // device register
 
 // ATA words are little-endian.
-void PutWord(Bytes& d, std::size_t word, std::uint16_t v) { PutLe16(d, 2 * word, v); }
+void PutWord(Bytes& d, std::size_t word, std::uint16_t v) { wire::PutLe16(d, 2 * word, v); }
 
 // ATA strings: space padded, the two characters of each word swapped.
 void PutAtaString(Bytes& d, std::size_t first_word, std::size_t words, std::string_view text) {
@@ -92,7 +92,7 @@ Bytes IdentifyData(const Disk& disk) {
     PutWord(d, 106, 0x4000);
   }
   for (std::size_t i = 0; i < 4 && 2 * i + 1 < disk.wwn.size(); ++i)
-    PutWord(d, 108 + i, GetBe16(disk.wwn, 2 * i));
+    PutWord(d, 108 + i, wire::GetBe16(disk.wwn, 2 * i));
   PutWord(d, 168, disk.form_factor & 0x0F);
   PutWord(d, 217, disk.rotation_rate);
   d[510] = 0xA5;  // integrity word signature
@@ -125,7 +125,7 @@ SectorRange RangeOf(std::span<const std::uint8_t> cdb, bool extended) {
   const std::uint64_t lba = (std::uint64_t{cdb[11]} << 40) | (std::uint64_t{cdb[9]} << 32) |
                             (std::uint64_t{cdb[7]} << 24) | (std::uint64_t{cdb[12]} << 16) |
                             (std::uint64_t{cdb[10]} << 8) | cdb[8];
-  const std::uint64_t count = GetBe16(cdb, 5);
+  const std::uint64_t count = wire::GetBe16(cdb, 5);
   return {lba, count == 0 ? 65536u : count};
 }
 

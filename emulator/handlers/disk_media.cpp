@@ -1,6 +1,6 @@
 #include "emulator/handlers/disk_media.h"
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/extents.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -45,19 +45,19 @@ void WriteDiskBlocks(Context& ctx, std::uint64_t lba) {
 }
 
 Ioasc HandleDiskRead10(Context& ctx) {
-  return ReadDisk(ctx, GetBe32(ctx.cdb(), 2), GetBe16(ctx.cdb(), 7));
+  return ReadDisk(ctx, wire::GetBe32(ctx.cdb(), 2), wire::GetBe16(ctx.cdb(), 7));
 }
 
 Ioasc HandleDiskRead16(Context& ctx) {
-  return ReadDisk(ctx, GetBe64(ctx.cdb(), 2), GetBe32(ctx.cdb(), 10));
+  return ReadDisk(ctx, wire::GetBe64(ctx.cdb(), 2), wire::GetBe32(ctx.cdb(), 10));
 }
 
 Ioasc HandleDiskWrite10(Context& ctx) {
-  return WriteDisk(ctx, GetBe32(ctx.cdb(), 2), GetBe16(ctx.cdb(), 7));
+  return WriteDisk(ctx, wire::GetBe32(ctx.cdb(), 2), wire::GetBe16(ctx.cdb(), 7));
 }
 
 Ioasc HandleDiskWrite16(Context& ctx) {
-  return WriteDisk(ctx, GetBe64(ctx.cdb(), 2), GetBe32(ctx.cdb(), 10));
+  return WriteDisk(ctx, wire::GetBe64(ctx.cdb(), 2), wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

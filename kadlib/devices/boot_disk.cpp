@@ -5,7 +5,7 @@
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
-#include "kadlib/transport/config_table.h"
+#include "wire/config_table.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -37,10 +37,10 @@ std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
     if (type == kPersistentParametersTerm) {
       LogMessage(4, "Filling Persistent RAID controller parameters Terms");
       const std::uint8_t* volumeId = page + pos + kBootVolumeIdOffset;
-      const bool none =
-          std::all_of(volumeId, volumeId + kVolumeIdSize, [](std::uint8_t b) { return b == 0; });
+      const bool none = std::all_of(volumeId, volumeId + wire::kVolumeIdSize,
+                                    [](std::uint8_t b) { return b == 0; });
       VdInfo info{};
-      if (pos + kBootVolumeIdOffset + kVolumeIdSize > kModeSenseLength || none ||
+      if (pos + kBootVolumeIdOffset + wire::kVolumeIdSize > kModeSenseLength || none ||
           KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) {
         return kNoBootArray;
       }

@@ -15,6 +15,7 @@ namespace kad {
 namespace {
 
 inline constexpr std::uint32_t kIdIsCompositePdId = 1;
+static_assert(kPassThruStatusSize == sizeof(wire::IoaStatus));
 inline constexpr std::uint8_t kAtaPassThrough16 = 0x85;
 
 // A data length needs its buffer, and the controller must be one of the table's. The caller's
@@ -87,7 +88,7 @@ StatusCode KadSendPassThru(void* in, void* /*out*/) {
                    static_cast<std::uint8_t>(request->requestType),
                    DataOf(request->dataBuffer, request->dataLength),
                    static_cast<int>(request->direction),
-                   static_cast<IoaStatus*>(request->statusBlock));
+                   static_cast<wire::IoaStatus*>(request->statusBlock));
 }
 
 StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
@@ -105,10 +106,10 @@ StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
   }
   Cdb cdb{};
   FillAtaCdb(*request, cdb);
-  return ztv_ioctl(ControllerDevice(access.id()), handle, cdb, kRequestPdDirect,
+  return ztv_ioctl(ControllerDevice(access.id()), handle, cdb, wire::kRequestPdDirect,
                    DataOf(request->dataBuffer, request->dataLength),
                    static_cast<int>(request->direction),
-                   static_cast<IoaStatus*>(request->statusBlock));
+                   static_cast<wire::IoaStatus*>(request->statusBlock));
 }
 
 }  // namespace kad

@@ -37,7 +37,7 @@ StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle,
   if (!ReadBlockLength(ctlrId, vdHandle, &blockLength)) return kStatusSuccess;
 
   std::uint8_t sector[kSectorSize] = {};
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode result =
       KadReadSectors(ctlrId, vdHandle, 0, kSectorSize, blockLength, sector, &status);
   if (result != kStatusSuccess) {
