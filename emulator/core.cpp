@@ -67,11 +67,11 @@ void WriteStatus(std::span<std::uint8_t> buffer, Ioasc answer, bool from_disk = 
 
 CounterKind CounterKindOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi:
+    case wire::kRequestScsi:
       return CounterKind::kScsi;
-    case kTypeIoa:
+    case wire::kRequestIoa:
       return CounterKind::kIoa;
-    case kTypePd:
+    case wire::kRequestPdDirect:
       return CounterKind::kPd;
     default:
       return CounterKind::kRejected;
@@ -80,11 +80,11 @@ CounterKind CounterKindOf(std::uint8_t type) {
 
 FaultRequest FaultRequestOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi:
+    case wire::kRequestScsi:
       return FaultRequest::kScsi;
-    case kTypeIoa:
+    case wire::kRequestIoa:
       return FaultRequest::kIoa;
-    case kTypePd:
+    case wire::kRequestPdDirect:
       return FaultRequest::kPd;
     default:
       return FaultRequest::kAny;  // an unknown type: only rules for any request match
@@ -116,7 +116,7 @@ bool ParseRequest(std::span<std::uint8_t> buffer, Request* request) {
 
 bool ResolveTarget(State& state, std::uint32_t handle, Target* target) {
   target->handle = handle;
-  if (handle == kControllerHandle) {
+  if (handle == wire::kControllerHandle) {
     target->kind = TargetKind::kController;
   } else if (state.enclosure.present && handle == state.enclosure.handle) {
     target->kind = TargetKind::kEnclosure;
@@ -144,17 +144,19 @@ bool FlowAllows(DataFlow flow, const Request& request) {
 }
 
 Ioasc Dispatch(State& state, const Request& request, bool* changed) {
-  if (request.type != kTypeScsi && request.type != kTypeIoa && request.type != kTypePd)
+  if (request.type != wire::kRequestScsi && request.type != wire::kRequestIoa &&
+      request.type != wire::kRequestPdDirect)
     return kInvalidRequest;
   Target target;
   if (!ResolveTarget(state, request.handle, &target)) return kInvalidHandle;
   // The pipe reaches physical disks only.
-  if (request.type == kTypePd && target.kind != TargetKind::kDisk) return kNotAllowedToHandle;
+  if (request.type == wire::kRequestPdDirect && target.kind != TargetKind::kDisk)
+    return kNotAllowedToHandle;
   const Command* command = nullptr;
   switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
     case Lookup::kUnknownCommand:
       // A disk does not know the command; the controller refuses a request it cannot place.
-      return request.type == kTypePd ? kInvalidOpcode : kInvalidRequest;
+      return request.type == wire::kRequestPdDirect ? kInvalidOpcode : kInvalidRequest;
     case Lookup::kWrongTarget:
       return kNotAllowedToHandle;
     case Lookup::kFound:
@@ -192,7 +194,7 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
     outcome.error = fault->value;
     return outcome;
   }
-  const bool from_disk = request.type == kTypePd;
+  const bool from_disk = request.type == wire::kRequestPdDirect;
   if (fault != nullptr && fault->kind == FaultKind::kStatus) {
     WriteStatus(buffer, fault->value, from_disk);
     return outcome;
