@@ -9,7 +9,7 @@
 #include "kadlib/devices/enclosure_services.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -128,7 +128,7 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
   }
   // Back as the enclosure control page: the whole page as read, one element changed. A page
   // longer than what was read cannot be sent back whole.
-  const std::size_t length = std::size_t{LoadBe16(pages.status.data() + 2)} + 4;
+  const std::size_t length = std::size_t{wire::GetBe16(pages.status.span(), 2)} + 4;
   if (length > pages.status.size()) return kStatusInvalidInput;
   status = KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, pages.status.span().first(length),
                           true);
