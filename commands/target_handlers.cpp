@@ -1,6 +1,6 @@
-// The disk target handlers before their verbs are in: execute reports every command as not
-// supported and there is nothing to format. The physical disk and virtual disk work replaces these
-// with their own files.
+// The physical disk target handlers before their verbs are in: execute reports every command as
+// not supported and there is nothing to format. The physical disk work replaces these with its own
+// files.
 #include "commands/target_handlers.h"
 
 #include "platform/function_trace.h"
@@ -25,12 +25,4 @@ StatusCode execute_physdisk(ParsedCommand&, ResultRecordArray&) {
 }
 StatusCode format_physdisk(ParsedCommand&, ResultRecordArray&) {
   return nothing_to_format("format_physdisk");
-}
-
-StatusCode validate_virtdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
-StatusCode execute_virtdisk(ParsedCommand&, ResultRecordArray&) {
-  return not_supported_yet("execute_virtdisk");
-}
-StatusCode format_virtdisk(ParsedCommand&, ResultRecordArray&) {
-  return nothing_to_format("format_virtdisk");
 }
