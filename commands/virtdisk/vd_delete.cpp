@@ -28,8 +28,7 @@ struct DeleteWalk {
   }
 };
 
-void delete_disk(std::uint8_t ctlrId, std::uint32_t vdId, kad::VdList& deleted,
-                 DeleteWalk& walk) {
+void delete_disk(std::uint8_t ctlrId, std::uint32_t vdId, kad::VdList& deleted, DeleteWalk& walk) {
   kad::DeviceIdRequest request = vd_device_request(ctlrId, vdId);
   kad::VdProps props{};
   if (walk.call_failed(call_library(kad::kApiGetVdiskProps, &request, &props))) return;

@@ -41,8 +41,7 @@ void read_all_disks(std::uint8_t ctlrId, std::int32_t targetId, kad::AllVdProps&
   }
 }
 
-void read_one_disk(std::uint8_t ctlrId, std::uint32_t vdId, kad::VdProps& element,
-                   ShowWalk& walk) {
+void read_one_disk(std::uint8_t ctlrId, std::uint32_t vdId, kad::VdProps& element, ShowWalk& walk) {
   kad::VdList list{};
   walk.last = read_vd_list(ctlrId, list);
   if (walk.last != fe::kSuccess) {
@@ -107,8 +106,7 @@ StatusCode show_all_disks(ParsedCommand& command, std::span<const std::uint8_t> 
 }
 
 StatusCode show_one_disk(ParsedCommand& command, std::span<const std::uint8_t> controllers) {
-  std::unique_ptr<kad::VdProps[]> vdProperty(new (std::nothrow)
-                                                 kad::VdProps[controllers.size()]());
+  std::unique_ptr<kad::VdProps[]> vdProperty(new (std::nothrow) kad::VdProps[controllers.size()]());
   if (vdProperty == nullptr) {
     LogMessage(2, "Memory allocation failed for vdProperty. Return code:%d", fe::kOutOfMemory);
     return fe::kOutOfMemory;
