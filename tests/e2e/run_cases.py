@@ -37,6 +37,9 @@ class Case:
         self.exit_status = None
         self.stdout = None
         self.check_no_log = False
+        self.program = "dravo"  # a step may run dravo-emu COMMAND DIR ARGS instead
+        self.steps = []  # later runs on the same installation, each a Case of its own
+        self.is_step = False
 
 
 def parse_case_file(path):
@@ -47,11 +50,15 @@ def parse_case_file(path):
     stdout_lines = None
     for number, raw in enumerate(data.splitlines(keepends=True), 1):
         text = raw.decode("utf-8").rstrip("\r\n") if stdout_lines is None else None
-        if raw.startswith(b"@@@ case "):
+        if raw.startswith(b"@@@ case ") or raw.startswith(b"@@@ step "):
             if case is not None:
                 finish_case(case, stdout_lines)
+            is_step = raw.startswith(b"@@@ step ")
+            if is_step and not cases:
+                raise CaseError(f"{path}:{number}: a step needs a case before it")
             case = Case(raw[len(b"@@@ case "):].decode("utf-8").strip(), path, number)
-            cases.append(case)
+            case.is_step = is_step
+            (cases[-1].steps if is_step else cases).append(case)
             stdout_lines = None
             continue
         if stdout_lines is not None:
@@ -79,6 +86,8 @@ def parse_header_line(case, text, where):
         raise CaseError(f"{where}: expected 'key: value', got {text!r}")
     # Only the one blank after the colon separates; everything after it is the value.
     value = value[1:] if value.startswith(" ") else value
+    if key == "install" and case.is_step:
+        raise CaseError(f"{where}: a step runs on its case's installation")
     if key == "install":
         words = value.split()
         if words == ["none"]:
@@ -94,6 +103,12 @@ def parse_header_line(case, text, where):
         case.emu_commands.append((words[0], words[1:]))
     elif key == "run":
         case.args = (case.args or []) + value.split()
+    elif key == "emu-run":
+        words = value.split()
+        if not words or case.args is not None:
+            raise CaseError(f"{where}: emu-run takes a dravo-emu command, instead of run/arg")
+        case.program = "dravo-emu"
+        case.args = words
     elif key == "arg":
         case.args = (case.args or []) + [value]
     elif key == "exit":
@@ -187,41 +202,59 @@ def snapshot(directory):
 
 
 def run_case(host, case):
-    problems, result = run_case_once(host, case)
+    problems, silent = run_case_once(host, case)
     # Under Wine a run now and then ends with the expected exit status but without a byte of its
     # output on either stream; such a run says nothing about the program and is made once more.
-    if problems and host.kind == "win" and case.stdout and not result.stdout and not result.stderr:
-        print(f"note {case.name}: the run under Wine printed nothing at all; running it again")
-        problems, result = run_case_once(host, case)
+    if problems and host.kind == "win" and silent:
+        print(f"note {case.name}: a run under Wine printed nothing at all; running it again")
+        problems, _ = run_case_once(host, case)
     return problems
 
 
 def run_case_once(host, case):
+    """The case's run, then its steps in order on the same installation. Returns the problems
+    and whether a run that was to print something printed nothing at all."""
     install_dir = tempfile.mkdtemp(prefix="dravo-e2e-")
+    problems = []
+    silent = False
     try:
         if case.install is not None:
             host.run("dravo-emu", ["init", host.path_for_program(install_dir), "--scenario",
                                    scenario_argument(host, case)], install_dir, check=True)
-        for command, args in case.emu_commands:
-            host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
-                     install_dir, check=True)
         host.point_registry(install_dir if case.install is not None else None)
-        before = snapshot(install_dir)
-        result = host.run("dravo", case.args, install_dir)
-        after = snapshot(install_dir)
+        for run in [case] + case.steps:
+            run_problems, result = run_one(host, run, install_dir, case.install is not None)
+            silent = silent or (bool(run.stdout) and not result.stdout and not result.stderr)
+            prefix = f"step {run.name}: " if run.is_step else ""
+            problems += [prefix + problem for problem in run_problems]
+            if run_problems:
+                break  # later steps build on this one
     finally:
         shutil.rmtree(install_dir, ignore_errors=True)
+    return problems, silent
+
+
+def run_one(host, run, install_dir, installed):
+    for command, args in run.emu_commands:
+        host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
+                 install_dir, check=True)
+    before = snapshot(install_dir)
+    args = run.args
+    if run.program == "dravo-emu":
+        args = [args[0], host.path_for_program(install_dir)] + args[1:]
+    result = host.run(run.program, args, install_dir)
+    after = snapshot(install_dir)
 
     problems = []
     stdout = result.stdout.replace(b"\r\n", b"\n") if host.kind == "win" else result.stdout
-    if stdout != case.stdout:
+    if stdout != run.stdout:
         problems.append("standard output differs (- expected, + actual):\n" +
-                        show_diff(case.stdout, stdout))
-    if result.returncode != case.exit_status:
-        problems.append(f"exit status {result.returncode}, expected {case.exit_status}")
-    if case.install is None and after:
+                        show_diff(run.stdout, stdout))
+    if result.returncode != run.exit_status:
+        problems.append(f"exit status {result.returncode}, expected {run.exit_status}")
+    if not installed and after:
         problems.append(f"the run wrote into an empty installation directory: {sorted(after)}")
-    if case.check_no_log:
+    if run.check_no_log:
         # Opening the log may leave an empty file; a line written makes it grow.
         written = [f for f in after
                    if f.startswith("log" + os.sep) and after[f] > before.get(f, 0)]
