@@ -1,3 +1,4 @@
+#include "app/progress_line.h"
 #include "app/run_command.h"
 #include "cli/exit_status.h"
 #include "cli/messages.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
              kVersionBuild);
   LogTrace("============================\n");
 
+  show_progress_on_terminal();
   const StatusCode code = run_command(argc, argv);
   print_return_code(code);
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "cli/parsed_command.h"
 
@@ -201,49 +203,67 @@ constexpr FirstSentence kFirstSentences[] = {
     {"locate", "Locate a physical disk or virtual disk by blinking its LEDs."},
 };
 
-void print_pieces(std::span<const char* const> pieces) {
+void append_pieces(std::span<const char* const> pieces, std::string* text) {
   for (const char* piece : pieces) {
     if (piece == nullptr) return;
-    std::fputs(piece, stdout);
+    text->append(piece);
   }
 }
 
-void print_usage_lines(std::span<const int> lines) {
+void append_usage_lines(std::span<const int> lines, std::string* text) {
   for (const int line : lines) {
     if (line == 0) return;
-    std::fputs(kUsageLines[line - 1], stdout);
+    text->append(kUsageLines[line - 1]);
   }
 }
 
 }  // namespace
 
+std::vector<std::string_view> help_verbs() {
+  std::vector<std::string_view> verbs;
+  for (const UsageSelection& selection : kUsageSelections) verbs.emplace_back(selection.verb);
+  return verbs;
+}
+
+std::string usage_text(std::string_view verb) {
+  std::string text;
+  for (const UsageSelection& selection : kUsageSelections) {
+    if (verb == selection.verb) {
+      append_usage_lines(selection.lines, &text);
+      return text;
+    }
+  }
+  append_usage_lines(kCompleteUsageList, &text);
+  return text;
+}
+
+std::string description_text(std::string_view verb) {
+  std::string text;
+  for (const Description& description : kComposedDescriptions) {
+    if (verb == description.verb) {
+      append_pieces(description.pieces, &text);
+      return text;
+    }
+  }
+  for (const FirstSentence& first : kFirstSentences) {
+    if (verb == first.verb) {
+      const char* const pieces[] = {first.sentence, "\n\n",      kExamineOption,
+                                    "\n\n",         kHelpOption, "\n"};
+      append_pieces(pieces, &text);
+      return text;
+    }
+  }
+  return text;
+}
+
 void print_usage() {
   std::fputs("\nFollowing are the supported list of Commands:\n", stdout);
   std::fputs("=============================================\n\n", stdout);
-  for (const UsageSelection& selection : kUsageSelections) {
-    if (std::strcmp(selection.verb, gParsedCommand.helpVerb) == 0) {
-      print_usage_lines(selection.lines);
-      return;
-    }
-  }
-  print_usage_lines(kCompleteUsageList);
+  std::fputs(usage_text(gParsedCommand.helpVerb).c_str(), stdout);
 }
 
 StatusCode print_help() {
   std::fputs("\n", stdout);
-  for (const Description& description : kComposedDescriptions) {
-    if (std::strcmp(description.verb, gParsedCommand.verb) == 0) {
-      print_pieces(description.pieces);
-      return fe::kSuccess;
-    }
-  }
-  for (const FirstSentence& first : kFirstSentences) {
-    if (std::strcmp(first.verb, gParsedCommand.verb) == 0) {
-      const char* const pieces[] = {first.sentence, "\n\n",      kExamineOption,
-                                    "\n\n",         kHelpOption, "\n"};
-      print_pieces(pieces);
-      return fe::kSuccess;
-    }
-  }
+  std::fputs(description_text(gParsedCommand.verb).c_str(), stdout);
   return fe::kSuccess;
 }

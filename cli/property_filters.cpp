@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "cli/text_helpers.h"
 
 namespace {

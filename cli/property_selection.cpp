@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cli/property_filters.h"
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/param_rules.h"
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "cli/text_helpers.h"
 
 namespace {
@@ -15,12 +15,7 @@ StatusCode find_named_property(const ParsedCommand& command, std::string_view na
   char lowered[kTextSize];
   copy_text(lowered, name);
   to_lower(lowered);
-  const std::span<const PropertyRow> rows =
-      property_rows(property_table_for(command.targetKind, command.verb));
-  std::size_t index = 0;
-  const StatusCode code = find_property(rows, lowered, index);
-  if (code == fe::kSuccess) row = &rows[index];
-  return code;
+  return find_property(property_table_for(command.targetKind, command.verb), lowered, row);
 }
 
 // Appends the id of a named property; a name given twice is refused.

@@ -1,6 +1,6 @@
 #include "cli/task_items.h"
 
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 
 void add_task_items(ResultRecord& record, const TaskItemValues& task) {
   add_number_item(record, kTaskItemVirtualDisk, kNotAGroup, task.virtualDiskId);

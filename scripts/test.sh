@@ -10,8 +10,11 @@ jobs=$(nproc)
 
 # Debian's wine64 holds the loader (/usr/lib/wine/wine64), which is all the tests need; python3
 # runs the end-to-end cases.
+# prometheus and prometheus-node-exporter check the exporter's output; man-db renders the man
+# page; dpkg-dev gives the Debian package its dependencies.
 packages=(cmake ninja-build g++ clang-format libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          g++-mingw-w64-x86-64-posix wine64 python3)
+          g++-mingw-w64-x86-64-posix wine64 python3 prometheus prometheus-node-exporter man-db
+          dpkg-dev)
 source scripts/install-deps.sh "${packages[@]}"
 
 echo "== Format check"
@@ -31,3 +34,6 @@ cmake --build build-win -j "$jobs"
 source scripts/wine-env.sh "$root/build-win"
 trap '"$DRAVO_WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"
+
+echo "== Packages (Debian package installed and removed; Windows ZIP under Wine)"
+scripts/package-test.sh build-win

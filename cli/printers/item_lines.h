@@ -1,11 +1,14 @@
-// The label lines of the items of the property displays: controllers, physical disks, virtual
-// disks. The property id of an item chooses its line.
+// The printed lines of result items, as the property registries hold them: the item's id chooses
+// its row in the table of the record's kind.
 #pragma once
 
+#include "cli/properties/property_registry.h"
 #include "cli/result_records.h"
 
-enum class ItemLines { kController, kPhysicalDisk, kVirtualDisk };
+// Prints the item's line; an id without a line in the table prints nothing. Marks are not looked
+// at.
+void print_item(PropertyTable table, const ResultItem& item);
 
 // Prints a marked item with its line and clears its mark, so that an item prints at most once per
-// record; an unmarked item and an id without a line print nothing.
-void print_item_line(ItemLines lines, ResultItem& item);
+// record; an unmarked item prints nothing.
+void print_item_line(PropertyTable table, ResultItem& item);

@@ -6,7 +6,7 @@
 #include "cli/printers/item_lines.h"
 #include "cli/printers/print_support.h"
 #include "cli/printers/printers.h"
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "platform/log.h"
 
 namespace {
@@ -25,14 +25,14 @@ constexpr std::uint8_t kPhysicalDiskGroups[] = {kGroupCodeAsset, kGroupCodeOpera
 constexpr std::uint8_t kVirtualDiskGroups[] = {kGroupCodeOperational};
 
 struct Layout {
-  ItemLines lines;
+  PropertyTable table;
   std::span<const std::uint8_t> groupOrder;
 };
 
 // The marked items of one group, in record order.
-void print_group_items(ResultRecord& record, std::uint8_t groupCode, ItemLines lines) {
+void print_group_items(ResultRecord& record, std::uint8_t groupCode, PropertyTable table) {
   for (std::size_t i = 0; i < items_in_use(record); ++i) {
-    if (record.items[i].groupCode == groupCode) print_item_line(lines, record.items[i]);
+    if (record.items[i].groupCode == groupCode) print_item_line(table, record.items[i]);
   }
 }
 
@@ -66,7 +66,7 @@ void print_selected_order(ResultRecord& record, const Layout& layout) {
     if (groupCode != kNotAGroup &&
         std::ranges::find(layout.groupOrder, groupCode) != layout.groupOrder.end()) {
       print_group_heading(groupCode);
-      print_group_items(record, groupCode, layout.lines);
+      print_group_items(record, groupCode, layout.table);
       continue;
     }
     for (std::size_t i = 0; i < items_in_use(record); ++i) {
@@ -74,7 +74,7 @@ void print_selected_order(ResultRecord& record, const Layout& layout) {
       if (item.propertyId != id) continue;
       print_group_heading(item.groupCode);
       item.shown = 1;
-      print_item_line(layout.lines, item);
+      print_item_line(layout.table, item);
     }
   }
 }
@@ -94,7 +94,7 @@ void print_group_order(ResultRecord& record, const Layout& layout) {
     if (nothingNamed || group_selected(record, groupCode) ||
         display_order_holds(record, groupCode) || group_has_marked_item(record, groupCode)) {
       print_group_heading(groupCode);
-      print_group_items(record, groupCode, layout.lines);
+      print_group_items(record, groupCode, layout.table);
     }
   }
 }
@@ -115,7 +115,7 @@ void print_controller(ResultRecord& record) {
   }
   std::printf("Properties for Controller %d\n", record.controllerId);
   std::printf("==============================\n");
-  print_body(record, {ItemLines::kController, kControllerGroups});
+  print_body(record, {PropertyTable::kController, kControllerGroups});
 }
 
 void print_physical_disk(ResultRecord& record) {
@@ -129,7 +129,7 @@ void print_physical_disk(ResultRecord& record) {
   std::printf("Properties of Physical Disk %d-%d on Controller %d\n", enclosure, slot,
               record.controllerId);
   std::printf("===============================================\n");
-  print_body(record, {ItemLines::kPhysicalDisk, kPhysicalDiskGroups});
+  print_body(record, {PropertyTable::kPhysicalDisk, kPhysicalDiskGroups});
 }
 
 void print_virtual_disk(ResultRecord& record) {
@@ -142,7 +142,7 @@ void print_virtual_disk(ResultRecord& record) {
   std::printf("Properties of Virtual Disk %d on Controller %d\n", record.virtualDiskId,
               record.controllerId);
   std::printf("==================================================\n");
-  print_body(record, {ItemLines::kVirtualDisk, kVirtualDiskGroups});
+  print_body(record, {PropertyTable::kVirtualDisk, kVirtualDiskGroups});
 }
 
 }  // namespace

@@ -2,58 +2,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/printers/item_lines.h"
 #include "cli/printers/print_support.h"
 #include "cli/printers/printers.h"
 #include "cli/task_items.h"
 
 namespace {
 
-struct Word {
-  std::uint32_t code;
-  const char* text;
-};
-
-constexpr Word kTaskNames[] = {{239, "Migrate"},  {241, "Resync"},  {243, "Resync"},
-                               {244, "Expand"},   {246, "Rebuild"}, {249, "Not Active"},
-                               {255, "Full init"}};
-constexpr Word kTaskStatuses[] = {{0, "Completed"},
-                                  {1, "In-Progress"},
-                                  {2, "Not Attempted"},
-                                  {3, "Failed"},
-                                  {4, "Insufficient Data Moved"},
-                                  {5, "Cancelled"}};
-
-template <std::size_t N>
-const char* word_for(const Word (&words)[N], std::uint32_t code) {
-  for (const Word& word : words) {
-    if (word.code == code) return word.text;
-  }
-  return "Unknown";
-}
-
 // Task items print while marked and keep their mark.
 void print_task_item(const ResultItem& item) {
   if (item.shown == 0) return;
-  switch (item.propertyId) {
-    case kTaskItemName:
-      std::printf("Task Name:                     %s\n", word_for(kTaskNames, item_number(item)));
-      break;
-    case kTaskItemStatus:
-      std::printf("Status:                        %s\n",
-                  word_for(kTaskStatuses, item_number(item)));
-      break;
-    case kTaskItemProgress:
-      std::printf("Progress:                      %d\n", number_of(item));
-      break;
-    case kTaskItemSeparator:
-      std::printf("\n");
-      break;
-    case kTaskItemVirtualDisk:
-      std::printf("Virtual Disk Id:               %d\n", number_of(item));
-      break;
-    default:
-      break;
+  if (item.propertyId == kTaskItemSeparator) {
+    std::printf("\n");
+    return;
   }
+  print_item(PropertyTable::kTask, item);
 }
 
 // A name after the target marked the first item of a property, or the items of a task property

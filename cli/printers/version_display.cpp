@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/printers/item_lines.h"
 #include "cli/printers/print_support.h"
 #include "cli/printers/printers.h"
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "cli/version_items.h"
 
 int gCliVersionCount = 0;
@@ -12,25 +13,7 @@ int gCliVersionCount = 0;
 namespace {
 
 void print_version_item(const ResultItem& item) {
-  if (item.shown == 0) return;
-  const char* label = nullptr;
-  switch (item.propertyId) {
-    case kVersionItemFirmware:
-      label = "Firmware Version:                 ";
-      break;
-    case kVersionItemBios:
-      label = "BIOS Version:                     ";
-      break;
-    case kVersionItemDriver:
-      label = "Driver Version:                   ";
-      break;
-    case kVersionItemUefi:
-      label = "UEFI Driver Version:              ";
-      break;
-    default:
-      return;
-  }
-  std::printf("%s%s\n", label, text_of(item));
+  if (item.shown != 0) print_item(PropertyTable::kVersion, item);
 }
 
 }  // namespace

@@ -5,16 +5,22 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "cli/text_helpers.h"
 #include "commands/fixed_field.h"
+#include "commands/property_fill.h"
 
 namespace {
 
-constexpr std::uint8_t kAsset = kGroupCodeAsset;
-constexpr std::uint8_t kBattery = kGroupCodeBattery;
-constexpr std::uint8_t kCapability = kGroupCodeCapability;
-constexpr std::uint8_t kOperational = kGroupCodeOperational;
+// What a controller's items are read from: its combined record and the record's controller id.
+struct ControllerSource {
+  const CtlrBatProps& props;
+  std::uint16_t controllerId;
+};
+using Source = ControllerSource;
+using Fill = FillRow<ControllerSource>;
+using kad::BatteryProps;
+using kad::ContrProps;
 
 // The port address items are 245 to 252; the record has room for eight ports.
 constexpr std::uint8_t kFirstPortAddressId = 245;
@@ -44,14 +50,6 @@ Text decimal_text(std::uint32_t value) {
   return text;
 }
 
-Text bios_text(const std::uint8_t (&bios)[4]) {
-  Text text;
-  std::snprintf(text.chars, sizeof text.chars, "%.2d.%.2d.%.2d", bios[0], bios[1], bios[2]);
-  return text;
-}
-
-const char* enable_text(std::uint32_t value) { return value == 1 ? "Enable" : "Disable"; }
-
 template <std::size_t N>
 const char* word_of(const char* const (&words)[N], std::uint32_t code) {
   return code < N ? words[code] : kUnknown;
@@ -61,47 +59,151 @@ constexpr const char* kChargeStatusWords[] = {"Fully Charged", "Low", "Critical"
 constexpr const char* kReplacementWords[] = {
     "Not Required", "Failed Immediate Replacement Required", "Deferred Replacement Needed"};
 
-// The battery items; without a battery every one but the type is "Unknown", without a unit.
-void add_battery_items(ResultRecord& record, const kad::BatteryProps& battery) {
-  const bool present = battery.batteryType != 0;
-  const auto add = [&](std::uint8_t id, std::string_view value) {
-    add_text_item(record, id, kBattery, present ? value : kUnknown);
-  };
-  const char* type = battery.batteryType == 0   ? "Missing"
-                     : battery.batteryType == 1 ? "Lithium Ion"
-                                                : kUnknown;
-  add_text_item(record, 44, kBattery, type);
-  add(82, word_of(kChargeStatusWords, battery.chargeStatus));
-  add(10, battery.batteryStatus == 0 ? "Normal" : "Faulty");
-  add(83, fixed_field_text(battery.installDate));
-  add(208, fixed_field_text(battery.serialNumber));
-  add(81, fixed_field_text(battery.countryOfOrigin));
-  add(209, fixed_field_text(battery.productNumber));
-  add(211, fixed_field_text(battery.modelNumber));
-  add(49, decimal_text(battery.timeToReplace));
-  add(70, decimal_text(battery.lifeTime));
-  add(71, decimal_text(battery.chargeRemaining));
-  add(72, word_of(kReplacementWords, battery.replacement));
-  add(73, decimal_text(battery.runTime));
-  add(74, decimal_text(battery.capacity));
-  add(75, decimal_text(battery.designVoltage));
-  add(76, decimal_text(battery.minTemperature));
-  add(77, decimal_text(battery.maxTemperature));
-  add(79, decimal_text(battery.temperature));
-  add(78, decimal_text(battery.voltage));
+// Value readers of the controller's own record.
+template <auto Field>
+void number(const Source& source, FilledValue& value) {
+  value.set_number(source.props.controller.*Field);
+}
+template <auto Field>
+void characters(const Source& source, FilledValue& value) {
+  value.set_text(fixed_field_text(source.props.controller.*Field));
+}
+template <auto Field>
+void hex(const Source& source, FilledValue& value) {
+  value.set_text(hex_text(source.props.controller.*Field));
+}
+template <auto Field>
+void enable(const Source& source, FilledValue& value) {
+  value.set_text(source.props.controller.*Field == 1 ? "Enable" : "Disable");
 }
 
-void add_port_items(ResultRecord& record, const kad::ContrProps& controller) {
-  add_number_item(record, 86, kOperational, controller.portCount);
-  // A reported count above eight shows as it is; only eight ports have addresses.
-  const std::size_t ports = std::min<std::size_t>(controller.portCount, kMaxPorts);
-  for (std::size_t n = 0; n < ports; ++n) {
-    char address[2 * kPortAddressBytes + 1];
-    bytes_to_hex(std::span(controller.portAddress[n], kPortAddressBytes), address);
-    add_text_item(record, static_cast<std::uint8_t>(kFirstPortAddressId + n), kOperational,
-                  address);
+void rebuild_mode(const Source& source, FilledValue& value) {
+  value.set_text(source.props.controller.rebuildMode == 1 ? "Auto" : "Manual");
+}
+void controller_id(const Source& source, FilledValue& value) {
+  value.set_number(source.controllerId);
+}
+void commercial_name(const Source&, FilledValue& value) { value.set_text(kCommercialName); }
+void bios(const Source& source, FilledValue& value) {
+  const std::uint8_t(&version)[4] = source.props.controller.biosVersion;
+  Text text;
+  std::snprintf(text.chars, sizeof text.chars, "%.2d.%.2d.%.2d", version[0], version[1],
+                version[2]);
+  value.set_text(text);
+}
+void stripe_sizes(const Source& source, FilledValue& value) {
+  char text[kResultValueSize];
+  stripeSizeListText(source.props.controller.stripeSizeMask, text);
+  value.set_text(text);
+}
+void raid_levels(const Source& source, FilledValue& value) {
+  char text[kResultValueSize];
+  raidLevelListText(source.props.controller.raidLevelMask, text);
+  value.set_text(text);
+}
+void boot_vd(const Source& source, FilledValue& value) {
+  const std::uint8_t vd = source.props.controller.bootVdId;
+  value.set_text(vd == kNoBootVd ? std::string_view("None") : std::string_view(decimal_text(vd)));
+}
+// A reported count above eight shows as it is; only eight ports have addresses.
+template <std::size_t Port>
+void port_address(const Source& source, FilledValue& value) {
+  if (Port >= std::min<std::size_t>(source.props.controller.portCount, kMaxPorts)) return;
+  char address[2 * kPortAddressBytes + 1];
+  bytes_to_hex(std::span(source.props.controller.portAddress[Port], kPortAddressBytes), address);
+  value.set_text(address);
+}
+
+// Value readers of the battery record. Without a battery every one but the type is "Unknown".
+using BatteryReader = void (*)(const BatteryProps& battery, FilledValue& value);
+template <BatteryReader Read>
+void battery(const Source& source, FilledValue& value) {
+  if (source.props.battery.batteryType == 0) {
+    value.set_text(kUnknown);
+  } else {
+    Read(source.props.battery, value);
   }
 }
+template <auto Field>
+void battery_characters(const BatteryProps& battery, FilledValue& value) {
+  value.set_text(fixed_field_text(battery.*Field));
+}
+template <auto Field>
+void battery_decimal(const BatteryProps& battery, FilledValue& value) {
+  value.set_text(decimal_text(battery.*Field));
+}
+void battery_type(const Source& source, FilledValue& value) {
+  const std::uint32_t type = source.props.battery.batteryType;
+  value.set_text(type == 0 ? "Missing" : type == 1 ? "Lithium Ion" : kUnknown);
+}
+void charge_status(const BatteryProps& battery, FilledValue& value) {
+  value.set_text(word_of(kChargeStatusWords, battery.chargeStatus));
+}
+void battery_status(const BatteryProps& battery, FilledValue& value) {
+  value.set_text(battery.batteryStatus == 0 ? "Normal" : "Faulty");
+}
+void replacement(const BatteryProps& battery, FilledValue& value) {
+  value.set_text(word_of(kReplacementWords, battery.replacement));
+}
+
+// The items of a controller's record, in the order they print within their groups.
+constexpr Fill kFillRows[] = {
+    {9, rebuild_mode},
+    {11, number<&ContrProps::spinUpDelay>},
+    {12, number<&ContrProps::spinUpDriveCount>},
+    {58, commercial_name},
+    {13, characters<&ContrProps::partNumber>},
+    {14, hex<&ContrProps::adapterId>},
+    {64, number<&ContrProps::cacheMemoryMB>},
+    {15, characters<&ContrProps::serialNumber>},
+    {80, bios},
+    {16, characters<&ContrProps::firmwareVersion>},
+    {17, hex<&ContrProps::pciVendorId>},
+    {18, number<&ContrProps::pdCount>},
+    {20, number<&ContrProps::vdCount>},
+    {19, number<&ContrProps::spareCount>},
+    {39, stripe_sizes},
+    {22, characters<&ContrProps::vendorId>},
+    {25, boot_vd},
+    {23, hex<&ContrProps::pciSubVendorId>},
+    {24, hex<&ContrProps::pciSubDeviceId>},
+    {44, battery_type},
+    {82, battery<charge_status>},
+    {10, battery<battery_status>},
+    {83, battery<battery_characters<&BatteryProps::installDate>>},
+    {208, battery<battery_characters<&BatteryProps::serialNumber>>},
+    {81, battery<battery_characters<&BatteryProps::countryOfOrigin>>},
+    {209, battery<battery_characters<&BatteryProps::productNumber>>},
+    {211, battery<battery_characters<&BatteryProps::modelNumber>>},
+    {49, battery<battery_decimal<&BatteryProps::timeToReplace>>},
+    {70, battery<battery_decimal<&BatteryProps::lifeTime>>},
+    {71, battery<battery_decimal<&BatteryProps::chargeRemaining>>},
+    {72, battery<replacement>},
+    {73, battery<battery_decimal<&BatteryProps::runTime>>},
+    {74, battery<battery_decimal<&BatteryProps::capacity>>},
+    {75, battery<battery_decimal<&BatteryProps::designVoltage>>},
+    {76, battery<battery_decimal<&BatteryProps::minTemperature>>},
+    {77, battery<battery_decimal<&BatteryProps::maxTemperature>>},
+    {79, battery<battery_decimal<&BatteryProps::temperature>>},
+    {78, battery<battery_decimal<&BatteryProps::voltage>>},
+    {85, raid_levels},
+    {86, number<&ContrProps::portCount>},
+    {kFirstPortAddressId + 0, port_address<0>},
+    {kFirstPortAddressId + 1, port_address<1>},
+    {kFirstPortAddressId + 2, port_address<2>},
+    {kFirstPortAddressId + 3, port_address<3>},
+    {kFirstPortAddressId + 4, port_address<4>},
+    {kFirstPortAddressId + 5, port_address<5>},
+    {kFirstPortAddressId + 6, port_address<6>},
+    {kFirstPortAddressId + 7, port_address<7>},
+    {88, enable<&ContrProps::optionRom>},
+    {89, enable<&ContrProps::optionRomUserInput>},
+    {90, enable<&ContrProps::cacheMode>},
+    {91, characters<&ContrProps::manufacturePlant>},
+    {40, hex<&ContrProps::pciDeviceId>},
+    {253, controller_id},
+};
+static_assert(std::size(kFillRows) == 46 + kMaxPorts);
 
 }  // namespace
 
@@ -109,45 +211,9 @@ void fillCtlrPropList(ResultRecordArray& records, std::span<const CtlrBatProps> 
                       std::size_t index) {
   if (index >= records.size() || index >= props.size()) return;
   ResultRecord& record = records[index];
-  const kad::ContrProps& controller = props[index].controller;
   record.itemCount = 0;
-
-  char stripeSizes[kResultValueSize];
-  stripeSizeListText(controller.stripeSizeMask, stripeSizes);
-  char raidLevels[kResultValueSize];
-  raidLevelListText(controller.raidLevelMask, raidLevels);
-
-  add_text_item(record, 9, kCapability, controller.rebuildMode == 1 ? "Auto" : "Manual");
-  add_number_item(record, 11, kCapability, controller.spinUpDelay);
-  add_number_item(record, 12, kCapability, controller.spinUpDriveCount);
-  add_text_item(record, 58, kAsset, kCommercialName);
-  add_text_item(record, 13, kAsset, fixed_field_text(controller.partNumber));
-  add_text_item(record, 14, kOperational, hex_text(controller.adapterId));
-  add_number_item(record, 64, kAsset, controller.cacheMemoryMB);
-  add_text_item(record, 15, kAsset, fixed_field_text(controller.serialNumber));
-  add_text_item(record, 80, kAsset, bios_text(controller.biosVersion));
-  add_text_item(record, 16, kAsset, fixed_field_text(controller.firmwareVersion));
-  add_text_item(record, 17, kAsset, hex_text(controller.pciVendorId));
-  add_number_item(record, 18, kOperational, controller.pdCount);
-  add_number_item(record, 20, kOperational, controller.vdCount);
-  add_number_item(record, 19, kOperational, controller.spareCount);
-  add_text_item(record, 39, kCapability, stripeSizes);
-  add_text_item(record, 22, kAsset, fixed_field_text(controller.vendorId));
-  add_text_item(record, 25, kOperational,
-                controller.bootVdId == kNoBootVd
-                    ? std::string_view("None")
-                    : std::string_view(decimal_text(controller.bootVdId)));
-  add_text_item(record, 23, kAsset, hex_text(controller.pciSubVendorId));
-  add_text_item(record, 24, kAsset, hex_text(controller.pciSubDeviceId));
-  add_battery_items(record, props[index].battery);
-  add_text_item(record, 85, kCapability, raidLevels);
-  add_port_items(record, controller);
-  add_text_item(record, 88, kOperational, enable_text(controller.optionRom));
-  add_text_item(record, 89, kOperational, enable_text(controller.optionRomUserInput));
-  add_text_item(record, 90, kOperational, enable_text(controller.cacheMode));
-  add_text_item(record, 91, kAsset, fixed_field_text(controller.manufacturePlant));
-  add_text_item(record, 40, kAsset, hex_text(controller.pciDeviceId));
-  add_number_item(record, 253, kOperational, record.controllerId);
+  fill_items<ControllerSource>(record, PropertyTable::kController, kFillRows,
+                               {props[index], record.controllerId});
 }
 
 void stripeSizeListText(std::uint16_t mask, std::span<char> text) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/property_selection.h"
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "platform/function_trace.h"
 #include "cli/version_items.h"
 #include "commands/controller/controller_verbs.h"

@@ -134,10 +134,18 @@ void FillEnclosureCount(std::uint8_t ctlrId, ContrProps* props) {
 
 void CountCapabilities(const ArrayConfigData& data, const ArrayConfigRecord& record,
                        ContrProps* props) {
+  // The records are packed and the caller's may sit at any address: the helpers write aligned
+  // locals, never into the record's fields through a pointer.
   const std::span<const CapabilityEntry> entries = record.capabilityEntries();
+  std::uint16_t raidLevelMask = props->raidLevelMask;
   for (const CapabilityEntry& entry : entries)
-    KadSupportedRaidLevel(entry.raid_code, &props->raidLevelMask);
-  if (!entries.empty()) KadSupportedStripeSize(entries[0].stripe_sizes, &props->stripeSizeMask);
+    KadSupportedRaidLevel(entry.raid_code, &raidLevelMask);
+  props->raidLevelMask = raidLevelMask;
+  if (!entries.empty()) {
+    std::uint16_t stripeSizeMask = props->stripeSizeMask;
+    KadSupportedStripeSize(entries[0].stripe_sizes, &stripeSizeMask);
+    props->stripeSizeMask = stripeSizeMask;
+  }
   if (record.length() >= kCapabilityWordOffset + 2) {
     props->capabilityWord = LoadLe16(data.bytes + record.offset() + kCapabilityWordOffset);
   }
@@ -202,7 +210,9 @@ StatusCode KadGetContrProps(void* in, void* out) {
   FillVitalProductData(ctlrId, props);
   KadGetControllerBIOSVersion(ctlrId, props);
   KadGetControllerUEFIVersion(ctlrId, props);
-  KadQueryCacheMode(ctlrId, &props->cacheMode);
+  std::uint32_t cacheMode = 0;
+  KadQueryCacheMode(ctlrId, &cacheMode);
+  props->cacheMode = cacheMode;
   FillEnclosureCount(ctlrId, props);
 
   StatusCode result = kStatusSuccess;

@@ -157,8 +157,9 @@ StatusCode KadSetContrProps(void* in, void* out) {
   }
   if ((input->setMask & kSetCacheMode) != 0) {
     // An unknown old mode counts as different from the new one.
-    oldValues.cacheMode = kCacheModeUnknown;
-    KadQueryCacheMode(ctlrId, &oldValues.cacheMode);
+    std::uint32_t oldCacheMode = kCacheModeUnknown;
+    KadQueryCacheMode(ctlrId, &oldCacheMode);
+    oldValues.cacheMode = oldCacheMode;
     status = KadChangeCacheParameters(ctlrId, input->cacheMode);
     if (status == kStatusSuccess) *changed |= kSetCacheMode;
   }

@@ -11,6 +11,7 @@
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "platform/function_trace.h"
+#include "platform/progress.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -165,6 +166,7 @@ StatusCode DownloadImage(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_
     }
     LogMessage(4, " FW Download going on ");
     offset += length;
+    platform::ReportProgress("Firmware download", offset, image.size);
   }
   SendDownloadEvent(ctlrId, deviceId, events, events.completed, 2, events.completedText);
   return kStatusSuccess;

@@ -70,7 +70,9 @@ void FillFromDeviceRecord(std::uint8_t ctlrId, const DeviceRecord& device, PdPro
 
   KadPdStdInquiry(ctlrId, handle, props);
   KadFillPDSizeDetails(ctlrId, handle, props);
-  KadGetPdState(ctlrId, handle, &props->pdState);
+  std::uint32_t pdState = props->pdState;
+  KadGetPdState(ctlrId, handle, &pdState);
+  props->pdState = pdState;
   KadFillPFAErrorDetails(ctlrId, handle, props);
   KadFillRedundancyInfo(ctlrId, handle, props);
   KadGetFormFactor(ctlrId, handle, props);

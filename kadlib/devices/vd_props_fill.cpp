@@ -58,7 +58,9 @@ void FillVdVolumeDetails(std::uint8_t ctlrId, VdProps* props) {
   props->maxLba = capacity.maxLba;
   props->maxLbaCopy = capacity.maxLba;
   props->blockLength = capacity.blockLength;
-  KadGetVdState(ctlrId, props->resHandle, &props->vdState);
+  std::uint32_t vdState = props->vdState;
+  KadGetVdState(ctlrId, props->resHandle, &vdState);
+  props->vdState = vdState;
 }
 
 void FinishVdProps(const DriverStatistics* statistics, std::uint16_t bootArrayId, VdProps* props) {

@@ -1,7 +1,7 @@
 // Small hand-built records of the three object kinds, a task record and version records.
 #pragma once
 
-#include "cli/property_tables.h"
+#include "cli/properties/property_registry.h"
 #include "cli/result_records.h"
 #include "cli/task_items.h"
 #include "cli/version_items.h"

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "cli/property_tables.h"
+#include "cli/parsed_command.h"
+#include "cli/parser.h"
+#include "cli/printers/printers.h"
+#include "cli/properties/property_registry.h"
+#include "cli/property_selection.h"
+#include "cli/text_helpers.h"
 
 namespace {
 
@@ -228,6 +234,80 @@ TEST(FillCtlrPropList, AControllerRecordOfZeros) {
   EXPECT_EQ(value_of(items, 18), "#0");
   EXPECT_EQ(value_of(items, 44), "Missing");
   EXPECT_EQ(value_of(items, 58), "Kestavone Q7730");
+}
+
+// The record of a `show ctlr0 ARGS...` run: parsed, filled from `props`, selected and filtered.
+StatusCode select_for(const CtlrBatProps& props, std::initializer_list<const char*> args) {
+  std::vector<const char*> argv{"dravo", "show", "ctlr0"};
+  argv.insert(argv.end(), args);
+  const StatusCode parsed = parse_command(static_cast<int>(argv.size()), argv.data());
+  if (parsed != fe::kSuccess) return parsed;
+  begin_result_record(gResultRecords[0], kFormatProperties, kObjectController, 0);
+  fillCtlrPropList(gResultRecords, std::span(&props, 1), 0);
+  return apply_property_selection(gParsedCommand, gResultRecords, 0);
+}
+
+// Every item of a controller's record is a property of the controller table: it carries the
+// group of its row, holds the kind its line prints, passes a filter on its own value and prints
+// its line when it is named; and every property the table names is filled.
+TEST(ControllerProperties, WhatIsFilledCanBeNamedFilteredAndPrinted) {
+  CtlrBatProps props = sample();
+  props.controller.portCount = 8;
+  begin_result_record(gResultRecords[0], kFormatProperties, kObjectController, 0);
+  fillCtlrPropList(gResultRecords, std::span(&props, 1), 0);
+  const ResultRecord filled = gResultRecords[0];
+
+  std::vector<std::uint8_t> filledIds;
+  for (std::size_t i = 0; i < filled.itemCount; ++i) {
+    const ResultItem& item = filled.items[i];
+    filledIds.push_back(item.propertyId);
+    const PropertyRow* row = property_with_id(PropertyTable::kController, item.propertyId);
+    ASSERT_NE(row, nullptr) << static_cast<int>(item.propertyId);
+    ASSERT_NE(row->name, nullptr) << static_cast<int>(item.propertyId);
+    const std::string name = row->name;
+    EXPECT_EQ(item.groupCode, group_code_of(row->group)) << name;
+    ASSERT_NE(row->line.label, nullptr) << name;
+    EXPECT_EQ(item.valueKind == kValueNumber, row->line.field == LineField::kNumber) << name;
+
+    char value[kResultValueSize];
+    if (item.valueKind == kValueNumber) {
+      std::snprintf(value, sizeof value, "%u", item_number(item));
+    } else {
+      copy_text(value, item_text(item));
+      trim_spaces(value);
+    }
+    // A filter value holds at most 16 characters: longer texts cannot be asked for.
+    if (std::strlen(value) <= kFilterValueSize) {
+      const std::string filter = name + "==" + value;
+      EXPECT_EQ(select_for(props, {filter.c_str()}), fe::kSuccess) << filter;
+    }
+
+    ASSERT_EQ(select_for(props, {row->name}), fe::kSuccess) << name;
+    testing::internal::CaptureStdout();
+    print_property_display(gResultRecords[0]);
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(row->line.label), std::string::npos)
+        << name;
+  }
+
+  for (const std::span<const PropertyRow> rows : registries_of(PropertyTable::kController)) {
+    for (const PropertyRow& row : rows) {
+      if (row.name == nullptr || is_group_id(row.propertyId)) continue;
+      EXPECT_NE(std::ranges::find(filledIds, row.propertyId), filledIds.end()) << row.name;
+    }
+  }
+}
+
+// The battery's measures are texts that take digits as filter values, so "Unknown" is no value
+// to filter on.
+TEST(ControllerProperties, BatteryMeasuresFilterByDigits) {
+  const CtlrBatProps props = sample();
+  EXPECT_EQ(select_for(props, {"chargeremaining==98"}), fe::kSuccess);
+  EXPECT_EQ(select_for(props, {"chargeremaining==97"}), fe::kFilterValueMismatch);
+  EXPECT_EQ(select_for(props, {"batterytemperature==unknown"}), fe::kInvalidParameterValue);
+  CtlrBatProps noBattery = sample();
+  noBattery.battery = kad::BatteryProps{};
+  EXPECT_EQ(select_for(noBattery, {"batterycapacity==1200"}), fe::kFilterValueMismatch);
 }
 
 TEST(ListTexts, StripeSizesAndRaidLevels) {

@@ -12,6 +12,7 @@
 #include "emulator/port_state.h"
 #include "emulator/registry.h"
 #include "emulator/scenario/scenario.h"
+#include "platform/progress.h"
 #include "tests/support/event_sink.h"
 #include "tests/support/kadlib/create_fixture.h"
 
@@ -140,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ControllerPiecesTest,
                                                      {{0, 4096}, {4096, 4096}, {8192, 1808}}},
                                            PieceCase{8192, {{0, 4096}, {4096, 4096}}},
                                            PieceCase{1, {{0, 1}}}, PieceCase{0, {}}));
+
+// What a progress sink saw: the task and the done/total pairs, in order.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> gProgress;
+std::string gProgressTask;
+
+TEST_F(FirmwareDownloadTest, ProgressIsReportedAfterEveryPiece) {
+  Start("default");
+  gProgress.clear();
+  platform::SetProgressSink([](const char* task, std::uint64_t done, std::uint64_t total) {
+    gProgressTask = task;
+    gProgress.emplace_back(done, total);
+  });
+  kad::CtlrFwRequest request = ControllerRequest(WriteFile("fw.bin", Image(10000)));
+  const kad::StatusCode status = KadInvokeMethod(kad::kApiUpdateFirmware, &request, nullptr);
+  platform::SetProgressSink(nullptr);
+
+  ASSERT_EQ(status, kad::kStatusSuccess);
+  EXPECT_EQ(gProgressTask, "Firmware download");
+  EXPECT_EQ(gProgress, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                           {4096, 10000}, {8192, 10000}, {10000, 10000}}));
+}
 
 TEST_F(FirmwareDownloadTest, ImageWithAVersionHeaderChangesTheReportedVersion) {
   Start("default");
