@@ -7,66 +7,81 @@
 
 #include "cli/text_helpers.h"
 #include "commands/fixed_field.h"
+#include "commands/property_fill.h"
 
 namespace {
 
-constexpr std::uint8_t kGroupOperational = 3;
+using Fill = FillRow<kad::VdProps>;
 
-const char* state_text(std::uint32_t state) {
-  switch (state) {
+void state(const kad::VdProps& vd, FilledValue& value) {
+  // Any other state adds no item.
+  switch (vd.vdState) {
     case kad::kVdStateOptimal:
-      return "Optimal";
+      return value.set_text("Optimal");
     case kad::kVdStateDegraded:
-      return "Degraded";
+      return value.set_text("Degraded");
     case kad::kVdStateRebuilding:
-      return "Rebuilding";
+      return value.set_text("Rebuilding");
     case kad::kVdStateFailed:
-      return "Failed";
+      return value.set_text("Failed");
     default:
-      return nullptr;
+      return;
   }
 }
 
-const char* yes_no(std::uint32_t flag) { return flag != 0 ? "Yes" : "No"; }
-
 // Whole GiB, truncated: the last block address scaled by the block length.
-void size_text(const kad::VdProps& vd, std::span<char> text) {
+void size_gb(const kad::VdProps& vd, FilledValue& value) {
   const double gib = static_cast<double>(vd.maxLba) / 1073741824.0 * vd.blockLength;
-  std::snprintf(text.data(), text.size(), "%" PRIu64, static_cast<std::uint64_t>(gib));
+  char text[kFieldSize];
+  std::snprintf(text, sizeof text, "%" PRIu64, static_cast<std::uint64_t>(gib));
+  value.set_text(text);
+}
+
+void vd_id(const kad::VdProps& vd, FilledValue& value) { value.set_number(vd.vdId); }
+
+void boot(const kad::VdProps& vd, FilledValue& value) {
+  value.set_text(vd.bootVd != 0 ? "Yes" : "No");
+}
+
+void name(const kad::VdProps& vd, FilledValue& value) {
+  value.set_text(fixed_field_text(vd.vdName));
+}
+
+void raid_level(const kad::VdProps& vd, FilledValue& value) { value.set_number(vd.raidLevel); }
+
+void stripe_size(const kad::VdProps& vd, FilledValue& value) { value.set_number(vd.stripeSize); }
+
+void spare_protected(const kad::VdProps& vd, FilledValue& value) {
+  value.set_text(vd.spareProtected != 0 ? "Yes" : "No");
 }
 
 // The members in ascending order, "e-s" each, joined with ",".
-std::string member_text(const kad::VdProps& vd) {
-  std::uint32_t members[kad::kMaxListedDisks];
+void members(const kad::VdProps& vd, FilledValue& value) {
+  std::uint32_t ids[kad::kMaxListedDisks];
   const std::size_t count = std::min<std::size_t>(vd.pdCount, kad::kMaxListedDisks);
-  std::copy_n(vd.compositePdId, count, members);
-  sort_u32_ascending({members, count});
+  std::copy_n(vd.compositePdId, count, ids);
+  sort_u32_ascending({ids, count});
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
     char id[kFieldSize];
-    format_composite_id(members[i], id);
+    format_composite_id(ids[i], id);
     if (i > 0) text += ',';
     text += id;
   }
-  return text;
+  value.set_text(text);
 }
+
+void configured(const kad::VdProps& vd, FilledValue& value) {
+  value.set_text(vd.partiallyConfigured != 0 ? "Partially Configured" : "Configured");
+}
+
+constexpr Fill kVdFillRows[] = {
+    {93, state},      {35, size_gb},     {228, vd_id},          {96, boot},     {57, name},
+    {37, raid_level}, {39, stripe_size}, {38, spare_protected}, {243, members}, {30, configured},
+};
 
 }  // namespace
 
 void fill_vd_items(ResultRecord& record, const kad::VdProps& vd) {
-  if (const char* state = state_text(vd.vdState)) {
-    add_text_item(record, 93, kGroupOperational, state);
-  }
-  char size[kFieldSize];
-  size_text(vd, size);
-  add_text_item(record, 35, kGroupOperational, size);
-  add_number_item(record, 228, kGroupOperational, vd.vdId);
-  add_text_item(record, 96, kGroupOperational, yes_no(vd.bootVd));
-  add_text_item(record, 57, kGroupOperational, fixed_field_text(vd.vdName));
-  add_number_item(record, 37, kGroupOperational, vd.raidLevel);
-  add_number_item(record, 39, kGroupOperational, vd.stripeSize);
-  add_text_item(record, 38, kGroupOperational, yes_no(vd.spareProtected));
-  add_text_item(record, 243, kGroupOperational, member_text(vd));
-  add_text_item(record, 30, kGroupOperational,
-                vd.partiallyConfigured != 0 ? "Partially Configured" : "Configured");
+  fill_items<kad::VdProps>(record, PropertyTable::kVirtualDisk, kVdFillRows, vd);
 }

@@ -11,12 +11,12 @@ TEST(ProgressLineTest, PercentOfTheWorkDone) {
     std::uint64_t done, total;
     const char* line;
   };
-  for (const Case& c : {Case{0, 10000, "\rFirmware download:   0%"},
-                        Case{4096, 10000, "\rFirmware download:  40%"},
-                        Case{9999, 10000, "\rFirmware download:  99%"},
-                        Case{10000, 10000, "\rFirmware download: 100%\n"},
-                        Case{0, 0, "\rFirmware download: 100%\n"},
-                        Case{0xFFFFFFFFFFull, 0xFFFFFFFFFFull, "\rFirmware download: 100%\n"}}) {
+  for (const Case& c :
+       {Case{0, 10000, "\rFirmware download:   0%"}, Case{4096, 10000, "\rFirmware download:  40%"},
+        Case{9999, 10000, "\rFirmware download:  99%"},
+        Case{10000, 10000, "\rFirmware download: 100%\n"},
+        Case{0, 0, "\rFirmware download: 100%\n"},
+        Case{0xFFFFFFFFFFull, 0xFFFFFFFFFFull, "\rFirmware download: 100%\n"}}) {
     EXPECT_EQ(progress_line("Firmware download", c.done, c.total), c.line) << c.done;
   }
 }
