@@ -76,7 +76,7 @@ Bytes ArrayRecordOf(const State& state, const Array& a) {
   r[offsetof(ArrayRecord, raid_code)] = a.raid_code;
   r[11] = static_cast<std::uint8_t>(a.members.size());
   PutLe16(r, offsetof(ArrayRecord, array_id), a.id);
-  PutLe32(r, offsetof(ArrayRecord, res_handle), IsActiveArray(a) ? a.handle : kNoHandle);
+  PutLe32(r, offsetof(ArrayRecord, res_handle), HasVolume(state, a) ? a.handle : kNoHandle);
   PutLe64(r, 28, VolumeBlocks(a));
   PutBytes(r, 36, 16, a.volume_id);
   PutLe64(r, 52, a.member_blocks);
@@ -100,7 +100,7 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
   if (IsRebuildCandidate(state, d)) candidacy |= kad::kDevRebuildCandidate;
   std::uint8_t& spare = r[offsetof(DeviceRecord, spare_flags)];
   if (free) spare |= kad::kDevSpareCandidate;
-  if (d.hot_spare) spare |= kad::kDevSpareRemovable;
+  if (d.hot_spare && !d.spare_kept) spare |= kad::kDevSpareRemovable;
   PutLe16(r, offsetof(DeviceRecord, array_id), array != nullptr ? array->id : kNoArrayId);
   PutLe32(r, offsetof(DeviceRecord, res_handle), d.handle);
   PutLe64(r, 16, d.blocks);
@@ -132,8 +132,7 @@ Bytes BuildConfigTable(const State& state) {
   }
   for (const Array& a : state.arrays) {
     // A volume the controller is still bringing up is not listed yet.
-    if (!IsActiveArray(a) || a.visible_at > state.clock || count == kad::kConfigTableMaxEntries)
-      continue;
+    if (!HasVolume(state, a) || count == kad::kConfigTableMaxEntries) continue;
     std::span<std::uint8_t> e = EntryAt(table, count);
     PutEntry(table, count++, kad::kEntryVirtualDisk, a.handle);
     PutLe16(e, 2, a.id);
@@ -217,7 +216,7 @@ Bytes BuildCommandStatus(const State& state) {
     list[at + 8] = static_cast<std::uint8_t>(t.status);
     list[at + 9] = TaskPercent(t);
     PutLe32(list, at + 16, t.handle);
-    PutLe32(list, at + 28, t.handle);
+    PutLe32(list, at + 28, t.listed_handle != kNoHandle ? t.listed_handle : t.handle);
   }
   list[3] = static_cast<std::uint8_t>(count);
   return list;

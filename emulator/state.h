@@ -355,6 +355,7 @@ struct Disk {
   Bytes log_pages = {0x00, 0x2F};              // log pages, ascending
   DiskState state = DiskState::kActive;
   bool hot_spare = false;
+  bool spare_kept = false;    // a hot spare the controller will not give up (not removable)
   FirmwareDownload download;  // the disk's microcode
 
   template <class V, class S>
@@ -381,6 +382,7 @@ struct Disk {
     v("log_pages", s.log_pages);
     v("state", s.state);
     v("hot_spare", s.hot_spare);
+    v("spare_kept", s.spare_kept);
     v("download", s.download);
   }
   bool operator==(const Disk&) const = default;
@@ -464,6 +466,9 @@ struct Task {
   std::uint8_t command = 0;
   std::uint16_t array_id = 0xFFFF;
   std::uint32_t handle = kNoHandle;  // the disk (or volume) the task works on
+  // The handle the status list gives in its second handle field (the task queries read it);
+  // kNoHandle: the task's handle, as in both fields of every entry a controller makes itself.
+  std::uint32_t listed_handle = kNoHandle;
   TaskStatus status = TaskStatus::kInProgress;
   std::uint32_t duration = 100;  // clock ticks from start to completion
   std::uint32_t elapsed = 0;
@@ -473,6 +478,7 @@ struct Task {
     v("command", s.command);
     v("array_id", s.array_id);
     v("handle", s.handle);
+    v("listed_handle", s.listed_handle);
     v("status", s.status);
     v("duration", s.duration);
     v("elapsed", s.elapsed);

@@ -165,7 +165,7 @@ void DescribeDisks(const State& s, std::string& out) {
       if (!IsActiveArray(*a)) use += " (inactive)";
       if (IsRebuildTarget(s, d.handle)) use += ", rebuilding";
     } else if (d.hot_spare) {
-      use = "hot spare";
+      use = d.spare_kept ? "hot spare (kept)" : "hot spare";
     }
     if (IsRebuildCandidate(s, d)) use += ", rebuild candidate";
     Append(out, "    %-4u 0x%08X %-8s %-16s %-4s %-8s %5llu GiB %-4s %-5s %-12s %s\n", d.slot,

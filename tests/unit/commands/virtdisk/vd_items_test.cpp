@@ -33,7 +33,7 @@ kad::VdProps sample() {
   vd.raidLevel = 5;
   vd.stripeSize = 256;
   std::memcpy(vd.vdName, "SixteenCharsName", 16);  // fills the field: no terminator
-  vd.maxLba = 4686434303;                           // 2235 GiB of 512-byte blocks, truncated
+  vd.maxLba = 4686434303;                          // 2235 GiB of 512-byte blocks, truncated
   vd.blockLength = 512;
   return vd;
 }
@@ -59,7 +59,8 @@ TEST(VdItems, ValuesInDisplayOrder) {
   const ResultRecord record = filled(sample());
   const std::uint8_t order[] = {93, 35, 228, 96, 57, 37, 39, 38, 243, 30};
   ASSERT_EQ(record.itemCount, std::size(order));
-  for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(record.items[i].propertyId, order[i]);
+  for (std::size_t i = 0; i < std::size(order); ++i)
+    EXPECT_EQ(record.items[i].propertyId, order[i]);
   EXPECT_EQ(text_of(record, 93), "Degraded");
   EXPECT_EQ(text_of(record, 35), "2234");
   EXPECT_EQ(text_of(record, 228), "3");
