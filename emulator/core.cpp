@@ -3,37 +3,37 @@
 #include <algorithm>
 #include <cstring>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/counters.h"
 #include "emulator/derive.h"
 #include "emulator/dispatch.h"
 #include "emulator/driver_queries.h"
 #include "emulator/faults.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/device_io.h"
 
 namespace emu {
 namespace {
 
-using kad::IoaRequest;
-using kad::PacketHeader;
+using wire::IoaRequest;
+using wire::PacketHeader;
 
 constexpr std::size_t kStatusOffset = offsetof(IoaRequest, status);
-constexpr std::size_t kDataOffset = kad::kIoaRequestFixedSize;
+constexpr std::size_t kDataOffset = wire::kIoaRequestFixedSize;
 constexpr std::size_t kAdditionalBase = 32;  // the additional data offset counts from here
 
 bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
-  return GetLe32(buffer, offsetof(PacketHeader, headerLength)) == kad::kPacketHeaderLength &&
-         std::memcmp(buffer.data() + offsetof(PacketHeader, signature), kad::kPacketSignature,
-                     sizeof kad::kPacketSignature) == 0 &&
-         GetLe32(buffer, offsetof(PacketHeader, length)) ==
-             buffer.size() - kad::kPacketHeaderLength;
+  return wire::GetLe32(buffer, offsetof(PacketHeader, headerLength)) == wire::kPacketHeaderLength &&
+         std::memcmp(buffer.data() + offsetof(PacketHeader, signature), wire::kPacketSignature,
+                     sizeof wire::kPacketSignature) == 0 &&
+         wire::GetLe32(buffer, offsetof(PacketHeader, length)) ==
+             buffer.size() - wire::kPacketHeaderLength;
 }
 
 void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
-  std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, kad::kStatusBlockLength);
+  std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, wire::kStatusBlockLength);
   std::fill(status.begin(), status.end(), 0);
-  PutLe32(status, 0, ioasc);
+  wire::PutLe32(status, 0, ioasc);
 }
 
 CounterKind CounterKindOf(std::uint8_t type) {
@@ -64,21 +64,21 @@ FaultRequest FaultRequestOf(std::uint8_t type) {
 
 // The request block's own fields: request type, lengths, additional data.
 bool ParseRequest(std::span<std::uint8_t> buffer, Request* request) {
-  const std::uint32_t data_length = GetLe32(buffer, offsetof(IoaRequest, dataLength));
-  if (GetLe16(buffer, offsetof(IoaRequest, statusBlockLength)) != kad::kStatusBlockLength ||
+  const std::uint32_t data_length = wire::GetLe32(buffer, offsetof(IoaRequest, dataLength));
+  if (wire::GetLe16(buffer, offsetof(IoaRequest, statusBlockLength)) != wire::kStatusBlockLength ||
       data_length != buffer.size() - kDataOffset)
     return false;
   request->type = buffer[offsetof(IoaRequest, requestType)];
-  request->data_out = (buffer[offsetof(IoaRequest, requestFlags)] & kad::kFlagDataOut) != 0;
-  request->handle = GetLe32(buffer, offsetof(IoaRequest, resourceHandle));
+  request->data_out = (buffer[offsetof(IoaRequest, requestFlags)] & wire::kFlagDataOut) != 0;
+  request->handle = wire::GetLe32(buffer, offsetof(IoaRequest, resourceHandle));
   request->cdb = std::span<const std::uint8_t>(buffer).subspan(offsetof(IoaRequest, cdb), 16);
   request->data = buffer.subspan(kDataOffset);
-  const std::uint32_t descriptor = GetLe32(buffer, offsetof(IoaRequest, descriptorLength));
-  const std::uint16_t offset = GetLe16(buffer, offsetof(IoaRequest, additionalDataOffset));
-  const std::uint16_t length = GetLe16(buffer, offsetof(IoaRequest, additionalDataLength));
+  const std::uint32_t descriptor = wire::GetLe32(buffer, offsetof(IoaRequest, descriptorLength));
+  const std::uint16_t offset = wire::GetLe16(buffer, offsetof(IoaRequest, additionalDataOffset));
+  const std::uint16_t length = wire::GetLe16(buffer, offsetof(IoaRequest, additionalDataLength));
   if (descriptor == 0) return offset == 0 && length == 0;
-  if (descriptor != kad::kAdditionalDescriptorLength || offset != kad::kAdditionalDataOffset ||
-      length > kad::kMaxAdditionalData)
+  if (descriptor != wire::kAdditionalDescriptorLength || offset != wire::kAdditionalDataOffset ||
+      length > wire::kMaxAdditionalData)
     return false;
   request->additional =
       std::span<const std::uint8_t>(buffer).subspan(kAdditionalBase + offset, length);
@@ -139,7 +139,7 @@ Ioasc Dispatch(State& state, const Request& request, bool* changed) {
 
 Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
   Outcome outcome;
-  if (buffer.size() < kad::kIoaRequestFixedSize) {
+  if (buffer.size() < wire::kIoaRequestFixedSize) {
     outcome.error = platform::kErrorInvalidParameter;
     outcome.counter_key = CounterKey(CounterKind::kRejected);
     return outcome;
@@ -180,8 +180,8 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
 Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uint8_t> buffer) {
   Outcome outcome;
   outcome.counter_key = CounterKey(CounterKind::kDriverQuery, opcode);
-  const std::uint32_t size = kad::DriverQueryDataSize(opcode);
-  if (size == 0 || !HeaderIsValid(buffer) || buffer.size() - kad::kPacketHeaderLength < size) {
+  const std::uint32_t size = wire::DriverQueryDataSize(opcode);
+  if (size == 0 || !HeaderIsValid(buffer) || buffer.size() - wire::kPacketHeaderLength < size) {
     outcome.error = platform::kErrorInvalidParameter;
     return outcome;
   }
@@ -191,7 +191,7 @@ Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uin
     outcome.error = fault->value;
     return outcome;
   }
-  std::span<std::uint8_t> data = buffer.subspan(kad::kPacketHeaderLength, size);
+  std::span<std::uint8_t> data = buffer.subspan(wire::kPacketHeaderLength, size);
   std::fill(data.begin(), data.end(), 0);
   AnswerDriverQuery(state, opcode, data);
   if (fault != nullptr && fault->kind == FaultKind::kTransfer)
@@ -202,15 +202,15 @@ Outcome ExecuteDriverQuery(State& state, std::uint8_t opcode, std::span<std::uin
 }  // namespace
 
 Outcome Execute(State& state, std::uint32_t control_code, std::span<std::uint8_t> buffer) {
-  if (control_code != platform::kIoctlScsiMiniport || buffer.size() < kad::kPacketHeaderLength) {
+  if (control_code != platform::kIoctlScsiMiniport || buffer.size() < wire::kPacketHeaderLength) {
     Outcome outcome;
     outcome.error = platform::kErrorInvalidParameter;
     outcome.counter_key = CounterKey(CounterKind::kRejected);
     return outcome;
   }
-  const std::uint32_t code = GetLe32(buffer, offsetof(PacketHeader, controlCode));
-  if (code == kad::kIoaControlCode) return ExecuteIoa(state, buffer);
-  if ((code & 0xFFFFFF00u) == kad::kDriverQueryControlCodeBase)
+  const std::uint32_t code = wire::GetLe32(buffer, offsetof(PacketHeader, controlCode));
+  if (code == wire::kIoaControlCode) return ExecuteIoa(state, buffer);
+  if ((code & 0xFFFFFF00u) == wire::kDriverQueryControlCodeBase)
     return ExecuteDriverQuery(state, static_cast<std::uint8_t>(code), buffer);
   Outcome outcome;
   outcome.error = platform::kErrorInvalidParameter;

@@ -4,24 +4,24 @@
 #include <cstdio>
 
 #include "emulator/dispatch.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 
 namespace emu {
 namespace {
 
 const char* DriverQueryName(std::uint8_t opcode) {
   switch (opcode) {
-    case kad::kQueryDriverVersion:
+    case wire::kQueryDriverVersion:
       return "DRIVER VERSION";
-    case kad::kQueryPciInformation:
+    case wire::kQueryPciInformation:
       return "PCI INFORMATION";
-    case kad::kQueryStatistics:
+    case wire::kQueryStatistics:
       return "STATISTICS";
-    case kad::kQueryRescan:
+    case wire::kQueryRescan:
       return "RESCAN";
-    case kad::kQueryAdapterId:
+    case wire::kQueryAdapterId:
       return "ADAPTER ID";
-    case kad::kQueryEventDetails:
+    case wire::kQueryEventDetails:
       return "EVENT DETAILS";
     default:
       return "UNKNOWN QUERY";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "emulator/answer.h"
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 
 namespace emu {
@@ -36,15 +36,15 @@ std::uint8_t SlotStatus(const State& state, std::uint8_t slot) {
 Bytes WithHeader(std::uint8_t page, const Bytes& body) {
   Bytes d(kPageHeader, 0);
   d[0] = page;
-  PutBe16(d, 2, static_cast<std::uint16_t>(body.size() + 4));
-  PutBe32(d, 4, kGeneration);
+  wire::PutBe16(d, 2, static_cast<std::uint16_t>(body.size() + 4));
+  wire::PutBe32(d, 4, kGeneration);
   d.insert(d.end(), body.begin(), body.end());
   return d;
 }
 
 Bytes SupportedPages(const Enclosure& e) {
   Bytes d(4, 0);
-  PutBe16(d, 2, static_cast<std::uint16_t>(e.diagnostic_pages.size()));
+  wire::PutBe16(d, 2, static_cast<std::uint16_t>(e.diagnostic_pages.size()));
   d.insert(d.end(), e.diagnostic_pages.begin(), e.diagnostic_pages.end());
   return d;
 }
@@ -167,9 +167,9 @@ Ioasc ApplyEnclosureControl(State& state, std::span<const std::uint8_t> page, bo
   const std::vector<SesElementType> types = SesElementTypes(state);
   std::size_t expected = kPageHeader;
   for (const SesElementType& t : types) expected += kDescriptor * (1 + t.statuses.size());
-  if (page.size() != expected || page[0] != 0x02 || GetBe16(page, 2) + 4u != page.size())
+  if (page.size() != expected || page[0] != 0x02 || wire::GetBe16(page, 2) + 4u != page.size())
     return kInvalidParameterList;
-  if (GetBe32(page, 4) != kGeneration) return kInvalidParameterList;
+  if (wire::GetBe32(page, 4) != kGeneration) return kInvalidParameterList;
   Bytes identify = state.enclosure.identify;
   std::size_t at = kPageHeader;
   for (const SesElementType& t : types) {

@@ -6,8 +6,8 @@
 #include "emulator/config_views.h"
 #include "emulator/derive.h"
 #include "emulator/faults.h"
-#include "kadlib/devices/array_config_records.h"
-#include "kadlib/transport/config_table.h"
+#include "wire/array_config_records.h"
+#include "wire/config_table.h"
 
 namespace emu {
 namespace {
@@ -180,10 +180,10 @@ bool CheckSizes(const State& state, std::string* error) {
   const std::size_t volumes = static_cast<std::size_t>(
       std::count_if(state.arrays.begin(), state.arrays.end(), IsActiveArray));
   const std::size_t entries = 1 + (state.enclosure.present ? 1 : 0) + state.disks.size() + volumes;
-  if (entries > kad::kConfigTableMaxEntries)
+  if (entries > wire::kConfigTableMaxEntries)
     return Fail(error, "more resources than the configuration table holds");
   if (1 + state.arrays.size() + state.disks.size() > kMaxRecords ||
-      BuildArrayConfig(state).size() > kad::kArrayConfigBufferSize)
+      BuildArrayConfig(state).size() > wire::kArrayConfigBufferSize)
     return Fail(error, "more records than the array configuration holds");
   if (state.enclosure.present && (state.enclosure.slots == 0 || state.enclosure.slots > kMaxSlots))
     return Fail(error, "the enclosure must have 1 to 64 slots");

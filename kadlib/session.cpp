@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "emulator/device_backend.h"
 #include "kadlib/controller/library_version.h"
+#include "kadlib/emulated_devices.h"
 #include "kadlib/global_config.h"
 #include "kadlib/session.h"
 #include "platform/function_trace.h"
@@ -41,7 +41,7 @@ StatusCode OpenSession() {
   ResetControllerTable();
 
   // The emulated controllers of the installation come before the host's own devices.
-  platform::SetDeviceBackend(&emu::DeviceBackendInstance());
+  InstallEmulatedDevices();
 
   StatusCode result;
   if (gConfig.simFlag == 1) {

@@ -9,14 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/device_backend.h"
 #include "emulator/paths.h"
 #include "emulator/port_state.h"
 #include "emulator/registry.h"
 #include "emulator/scenario/installation.h"
 #include "emulator/scenario/scenario.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 
 namespace {
 
@@ -24,22 +24,22 @@ constexpr int kMemoryPort = 7;
 
 emu::Bytes Packet(std::uint8_t type, std::initializer_list<std::uint8_t> cdb, std::uint32_t length,
                   std::uint32_t allocation_at) {
-  emu::Bytes b(kad::kIoaRequestFixedSize + length, 0);
-  emu::PutLe32(b, 0, kad::kPacketHeaderLength);
-  std::memcpy(b.data() + 4, kad::kPacketSignature, sizeof kad::kPacketSignature);
-  emu::PutLe32(b, 12, 2);
-  emu::PutLe32(b, 16, kad::kIoaControlCode);
-  emu::PutLe32(b, 24, static_cast<std::uint32_t>(b.size() - kad::kPacketHeaderLength));
-  emu::PutLe32(b, 40, kad::kControllerHandle);
-  emu::PutLe32(b, 60, length);
-  emu::PutLe16(b, 72, kad::kStatusBlockLength);
+  emu::Bytes b(wire::kIoaRequestFixedSize + length, 0);
+  wire::PutLe32(b, 0, wire::kPacketHeaderLength);
+  std::memcpy(b.data() + 4, wire::kPacketSignature, sizeof wire::kPacketSignature);
+  wire::PutLe32(b, 12, 2);
+  wire::PutLe32(b, 16, wire::kIoaControlCode);
+  wire::PutLe32(b, 24, static_cast<std::uint32_t>(b.size() - wire::kPacketHeaderLength));
+  wire::PutLe32(b, 40, wire::kControllerHandle);
+  wire::PutLe32(b, 60, length);
+  wire::PutLe16(b, 72, wire::kStatusBlockLength);
   b[92] = type;
-  b[93] = kad::kFlagAlways | kad::kFlagBasicForm;
+  b[93] = wire::kFlagAlways | wire::kFlagBasicForm;
   std::copy(cdb.begin(), cdb.end(), b.begin() + 96);
   if (allocation_at == 3) {
-    emu::PutBe16(std::span(b).subspan(96), 3, static_cast<std::uint16_t>(length));
+    wire::PutBe16(std::span(b).subspan(96), 3, static_cast<std::uint16_t>(length));
   } else {
-    emu::PutBe32(std::span(b).subspan(96), allocation_at, length);
+    wire::PutBe32(std::span(b).subspan(96), allocation_at, length);
   }
   return b;
 }

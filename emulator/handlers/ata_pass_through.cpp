@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -27,7 +27,7 @@ constexpr std::uint8_t kFlushCache = 0xE7;
 constexpr std::uint8_t kFlushCacheExt = 0xEA;
 
 // ATA words are little-endian.
-void PutWord(Bytes& d, std::size_t word, std::uint16_t v) { PutLe16(d, 2 * word, v); }
+void PutWord(Bytes& d, std::size_t word, std::uint16_t v) { wire::PutLe16(d, 2 * word, v); }
 
 // ATA strings: space padded, the two characters of each word swapped.
 void PutAtaString(Bytes& d, std::size_t first_word, std::size_t words, std::string_view text) {
@@ -83,7 +83,7 @@ Bytes IdentifyData(const Disk& disk) {
     PutWord(d, 106, 0x4000);
   }
   for (std::size_t i = 0; i < 4 && 2 * i + 1 < disk.wwn.size(); ++i)
-    PutWord(d, 108 + i, GetBe16(disk.wwn, 2 * i));
+    PutWord(d, 108 + i, wire::GetBe16(disk.wwn, 2 * i));
   PutWord(d, 168, disk.form_factor & 0x0F);
   PutWord(d, 217, disk.rotation_rate);
   d[510] = 0xA5;  // integrity word signature

@@ -2,7 +2,7 @@
 // entries of a 64-bit start block and a 32-bit block count.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -13,12 +13,12 @@ Ioasc HandleQueryBadBlocks(Context& ctx) {
   const std::vector<BadBlock>& blocks = ctx.target.array->bad_blocks;
   const std::size_t count = std::min(blocks.size(), kMaxEntries);
   Bytes d(kLength, 0);
-  PutLe32(d, 0, static_cast<std::uint32_t>(count));
+  wire::PutLe32(d, 0, static_cast<std::uint32_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
-    PutLe64(d, 4 + 12 * i, blocks[i].lba);
-    PutLe32(d, 12 + 12 * i, blocks[i].blocks);
+    wire::PutLe64(d, 4 + 12 * i, blocks[i].lba);
+    wire::PutLe32(d, 12 + 12 * i, blocks[i].blocks);
   }
-  return ctx.Answer(d, GetBe32(ctx.cdb(), 10));
+  return ctx.Answer(d, wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

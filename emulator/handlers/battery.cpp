@@ -1,7 +1,7 @@
 // Battery information (0xD2/0x18): 128 bytes; without a battery all of them are zero, which
 // reads as battery type 0 (missing).
 #include "emulator/answer.h"
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -19,19 +19,19 @@ Ioasc HandleBatteryInformation(Context& ctx) {
     PutText(d, 32, 2, b.country);
     PutText(d, 34, 6, b.product_number);
     PutText(d, 40, 8, b.model);
-    PutLe16(d, 48, b.time_to_replace);
+    wire::PutLe16(d, 48, b.time_to_replace);
     d[52] = b.lifetime;
     d[53] = b.charge_remaining;
     d[54] = b.replacement;
-    PutLe16(d, 56, b.run_time);
-    PutLe16(d, 60, b.capacity);
+    wire::PutLe16(d, 56, b.run_time);
+    wire::PutLe16(d, 60, b.capacity);
     d[64] = b.design_voltage;
     d[65] = b.min_temperature;
     d[66] = b.max_temperature;
     d[67] = b.voltage;
     d[68] = b.temperature;
   }
-  return ctx.Answer(d, GetBe32(ctx.cdb(), 10));
+  return ctx.Answer(d, wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

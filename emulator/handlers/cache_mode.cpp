@@ -1,7 +1,7 @@
 // The controller's write cache (0xD2/0x14 change, 0xD2/0x15 query) and the disk state change,
 // which shares service action 0x15 with the query: the query asks for 16 bytes of data, the state
 // change names a disk in bytes 6-9 and moves no data.
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
 
@@ -20,7 +20,7 @@ Ioasc QueryCacheMode(Context& ctx, std::size_t allocation) {
 
 // State 0 brings the disk online, state 1 takes it offline (failed).
 Ioasc SetDiskState(Context& ctx) {
-  Disk* disk = FindDisk(ctx.state, GetBe32(ctx.cdb(), 6));
+  Disk* disk = FindDisk(ctx.state, wire::GetBe32(ctx.cdb(), 6));
   const std::uint8_t state = ctx.cdb()[2];
   if (disk == nullptr) return kInvalidHandle;
   if (state > 1) return kInvalidRequest;
@@ -47,7 +47,7 @@ Ioasc HandleChangeCacheParameters(Context& ctx) {
 }
 
 Ioasc HandleCacheModeOrDiskState(Context& ctx) {
-  const std::size_t allocation = GetBe32(ctx.cdb(), 10);
+  const std::size_t allocation = wire::GetBe32(ctx.cdb(), 10);
   if (allocation != 0)
     return ctx.request.data_out ? kInvalidRequest : QueryCacheMode(ctx, allocation);
   return SetDiskState(ctx);

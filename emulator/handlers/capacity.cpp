@@ -3,7 +3,7 @@
 // one.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -31,8 +31,8 @@ Ioasc HandleReadCapacity10(Context& ctx) {
   if (const Ioasc refused = DiskRefusal(ctx); refused != kGood) return refused;
   const Capacity c = CapacityOf(ctx);
   Bytes d(8, 0);
-  PutBe32(d, 0, static_cast<std::uint32_t>(std::min<std::uint64_t>(LastLba(c), 0xFFFFFFFF)));
-  PutBe32(d, 4, c.block_size);
+  wire::PutBe32(d, 0, static_cast<std::uint32_t>(std::min<std::uint64_t>(LastLba(c), 0xFFFFFFFF)));
+  wire::PutBe32(d, 4, c.block_size);
   return ctx.Answer(d, d.size());
 }
 
@@ -40,9 +40,9 @@ Ioasc HandleReadCapacity16(Context& ctx) {
   if (const Ioasc refused = DiskRefusal(ctx); refused != kGood) return refused;
   const Capacity c = CapacityOf(ctx);
   Bytes d(32, 0);
-  PutBe64(d, 0, LastLba(c));
-  PutBe32(d, 8, c.block_size);
-  return ctx.Answer(d, GetBe32(ctx.cdb(), 10));
+  wire::PutBe64(d, 0, LastLba(c));
+  wire::PutBe32(d, 8, c.block_size);
+  return ctx.Answer(d, wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
 
@@ -31,7 +31,7 @@ bool VdIdTaken(const State& state, const Array& changed, std::uint8_t order_id) 
 Ioasc HandleChangeArrayIdentifier(Context& ctx) {
   const std::uint8_t change = ctx.cdb()[1];
   if (change == 0 || (change & ~(kSetName | kSetOrderId)) != 0) return kInvalidRequest;
-  Array* array = FindArray(ctx.state, GetBe16(ctx.cdb(), 2));
+  Array* array = FindArray(ctx.state, wire::GetBe16(ctx.cdb(), 2));
   if (array == nullptr || !IsActiveArray(*array)) return kInvalidRequest;
   const std::span<const std::uint8_t> block = ctx.request.additional;
   if (block.size() != kBlockLength) return kInvalidParameterList;

@@ -3,14 +3,14 @@
 // free disk; an inactive array left without members is gone.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
 
 Ioasc HandleChangeDriveState(Context& ctx) {
-  Disk* disk = FindDisk(ctx.state, GetBe32(ctx.cdb(), 6));
+  Disk* disk = FindDisk(ctx.state, wire::GetBe32(ctx.cdb(), 6));
   if (disk == nullptr) return kInvalidHandle;
   if (!IsReclaimable(ctx.state, *disk)) return kNotAllowedToHandle;
   for (Array& array : ctx.state.arrays) std::erase(array.members, disk->handle);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/config_views.h"
 #include "emulator/context.h"
 
@@ -13,7 +13,8 @@ namespace emu {
 // kGood with at least one marked record; the refusal of ReadMarkedConfig, or
 // kInvalidParameterList when nothing is marked.
 inline Ioasc ReadChangeMarks(const Context& ctx, std::vector<MarkedRecord>* marks) {
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), marks);
+  const Ioasc read =
+      ReadMarkedConfig(ctx.state, ctx.Parameters(wire::GetBe32(ctx.cdb(), 10)), marks);
   if (read != kGood) return read;
   return marks->empty() ? kInvalidParameterList : kGood;
 }

@@ -1,6 +1,6 @@
 // Device status (0xC2) of any resource: bytes 0-2 carry the state of a disk or a volume (see
 // DiskStatusBits and VolumeStatusBits), bytes 4-7 the resource handle; the rest is zero.
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
 
@@ -13,8 +13,8 @@ Ioasc HandleDeviceStatus(Context& ctx) {
   if (ctx.target.kind == TargetKind::kDisk) bits = DiskStatusBits(ctx.state, *ctx.target.disk);
   if (ctx.target.kind == TargetKind::kVolume) bits = VolumeStatusBits(ctx.state, *ctx.target.array);
   std::copy(bits.begin(), bits.end(), d.begin());
-  PutLe32(d, 4, ctx.target.handle);
-  return ctx.Answer(d, GetBe32(ctx.cdb(), 10));
+  wire::PutLe32(d, 4, ctx.target.handle);
+  return ctx.Answer(d, wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

@@ -1,5 +1,5 @@
 // RECEIVE DIAGNOSTIC RESULTS and SEND DIAGNOSTIC of the enclosure: its SES pages (ses_pages.h).
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/ses_pages.h"
 
@@ -16,12 +16,12 @@ Ioasc HandleReceiveDiagnostic(Context& ctx) {
   if ((ctx.cdb()[1] & kPageCodeValid) == 0) return kInvalidRequest;
   const Bytes page = BuildSesPage(ctx.state, ctx.cdb()[2]);
   if (page.empty()) return kInvalidRequest;
-  return ctx.Answer(page, GetBe16(ctx.cdb(), 3));
+  return ctx.Answer(page, wire::GetBe16(ctx.cdb(), 3));
 }
 
 Ioasc HandleSendDiagnostic(Context& ctx) {
   if ((ctx.cdb()[1] & kPageFormat) == 0) return kInvalidRequest;
-  const std::size_t length = GetBe16(ctx.cdb(), 3);
+  const std::size_t length = wire::GetBe16(ctx.cdb(), 3);
   const std::span<const std::uint8_t> page = ctx.Parameters(length);
   if (page.size() < length || length < 4) return kInvalidParameterList;
   if (page[0] != kEnclosureControl) return kParameterNotSupported;

@@ -2,7 +2,7 @@
 // write, and the disk a controller command names.
 #pragma once
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/context.h"
 #include "emulator/derive.h"
 
@@ -30,7 +30,7 @@ inline Ioasc VolumeTransferRefusal(const Context& ctx, std::uint64_t lba, std::u
 // with `*disk` set; kNotAllowedToHandle when the handle is another resource's, kInvalidHandle
 // when it is nobody's.
 inline Ioasc DiskNamedInCdb(const Context& ctx, const Disk** disk) {
-  const std::uint32_t handle = GetBe32(ctx.cdb(), 6);
+  const std::uint32_t handle = wire::GetBe32(ctx.cdb(), 6);
   *disk = FindDisk(ctx.state, handle);
   if (*disk != nullptr) return kGood;
   const bool known = handle == kControllerHandle ||

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "emulator/answer.h"
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -83,7 +83,7 @@ Bytes Page(std::uint8_t type, std::uint8_t code, const Bytes& body) {
   Bytes d(4 + body.size(), 0);
   d[0] = type;
   d[1] = code;
-  PutBe16(d, 2, static_cast<std::uint16_t>(body.size()));
+  wire::PutBe16(d, 2, static_cast<std::uint16_t>(body.size()));
   std::copy(body.begin(), body.end(), d.begin() + 4);
   return d;
 }
@@ -105,9 +105,9 @@ Bytes PortsBody(const Controller& c) {
   Bytes body(kDescriptor * c.ports.size(), 0);
   for (std::size_t i = 0; i < c.ports.size(); ++i) {
     const std::size_t at = kDescriptor * i;
-    PutBe16(body, at + 2, static_cast<std::uint16_t>(i + 1));  // relative port
-    PutBe16(body, at + 10, kDescriptor - 12);                  // target port descriptors
-    PutBytes(body, at + 12, 8, c.ports[i]);                    // the port's SAS address
+    wire::PutBe16(body, at + 2, static_cast<std::uint16_t>(i + 1));  // relative port
+    wire::PutBe16(body, at + 10, kDescriptor - 12);                  // target port descriptors
+    PutBytes(body, at + 12, 8, c.ports[i]);                          // the port's SAS address
   }
   return body;
 }
@@ -152,12 +152,12 @@ bool VitalPage(const Context& ctx, std::uint8_t code, Bytes* page) {
           break;
         case 0xC4:
           body.assign(24, 0);
-          PutBe32(body, 4, c.nvram_kb);
-          PutBe32(body, 8, c.cache_mb);
+          wire::PutBe32(body, 4, c.nvram_kb);
+          wire::PutBe32(body, 8, c.cache_mb);
           break;
         case 0xD0:
           body.assign(20, 0);
-          PutBe16(body, 2, c.compat_version);
+          wire::PutBe16(body, 2, c.compat_version);
           break;
         default:
           return false;
@@ -181,7 +181,7 @@ bool VitalPage(const Context& ctx, std::uint8_t code, Bytes* page) {
           break;
         case 0xB1:  // block device characteristics
           body.assign(60, 0);
-          PutBe16(body, 0, k.media == Media::kSsd ? 1 : k.rotation_rate);
+          wire::PutBe16(body, 0, k.media == Media::kSsd ? 1 : k.rotation_rate);
           body[3] = static_cast<std::uint8_t>(k.form_factor & 0x0F);
           break;
         default:
@@ -217,7 +217,7 @@ Ioasc HandleInquiry(Context& ctx) {
   if (const Ioasc refused = DiskRefusal(ctx); refused != kGood) return refused;
   const auto cdb = ctx.cdb();
   const bool evpd = (cdb[1] & 0x01) != 0;
-  const std::size_t allocation = GetBe16(cdb, 3);
+  const std::size_t allocation = wire::GetBe16(cdb, 3);
   if (!evpd) {
     if (cdb[2] != 0) return kInvalidRequest;
     return ctx.Answer(StandardInquiry(ctx), allocation);

@@ -4,7 +4,7 @@
 // the trip temperature.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
 
@@ -20,7 +20,7 @@ constexpr std::uint8_t kTripTemperature = 65;
 Bytes LogPage(std::uint8_t code, const Bytes& body) {
   Bytes page(4 + body.size(), 0);
   page[0] = code;
-  PutBe16(page, 2, static_cast<std::uint16_t>(body.size()));
+  wire::PutBe16(page, 2, static_cast<std::uint16_t>(body.size()));
   std::copy(body.begin(), body.end(), page.begin() + 4);
   return page;
 }
@@ -30,7 +30,7 @@ Bytes InformationalExceptions(const Disk& disk) {
   for (std::uint16_t code = 0; code < disk.ie_log_params; ++code) {
     const std::size_t at = body.size();
     body.resize(at + 4 + kParameterLength, 0);
-    PutBe16(body, at, code);
+    wire::PutBe16(body, at, code);
     body[at + 2] = 0x03;  // binary format, list parameter
     body[at + 3] = kParameterLength;
     body[at + 6] = kTemperature;
@@ -53,7 +53,7 @@ Ioasc HandleLogSense(Context& ctx) {
                      : code == kInformationalExceptions
                          ? LogPage(code, InformationalExceptions(disk))
                          : LogPage(code, {});
-  return ctx.Answer(page, GetBe16(cdb, 7));
+  return ctx.Answer(page, wire::GetBe16(cdb, 7));
 }
 
 }  // namespace emu

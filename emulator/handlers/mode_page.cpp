@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "emulator/answer.h"
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
 
@@ -110,7 +110,7 @@ Ioasc Select(Context& ctx, std::size_t length, std::size_t header) {
   if (descriptors) return kInvalidParameterList;
   // The mode data length may be left 0; given, it must count the bytes after its own field, in
   // the byte order the controller answers MODE SENSE with.
-  const std::size_t stated = header == kHeader6 ? list[0] : GetLe16(list, 0);
+  const std::size_t stated = header == kHeader6 ? list[0] : wire::GetLe16(list, 0);
   const std::size_t own = header == kHeader6 ? 1 : 2;
   if (stated != 0 && stated != length - own) return kInvalidParameterList;
   ModeSettings settings = ctx.state.controller.settings;
@@ -146,12 +146,14 @@ Ioasc HandleModeSense10(Context& ctx) {
   if (!SensePage(ctx, &page)) return kInvalidRequest;
   Bytes d(kHeader10, 0);
   d.insert(d.end(), page.begin(), page.end());
-  PutLe16(d, 0, static_cast<std::uint16_t>(d.size() - 2));
-  return ctx.Answer(d, GetBe16(ctx.cdb(), 7));
+  wire::PutLe16(d, 0, static_cast<std::uint16_t>(d.size() - 2));
+  return ctx.Answer(d, wire::GetBe16(ctx.cdb(), 7));
 }
 
 Ioasc HandleModeSelect6(Context& ctx) { return Select(ctx, ctx.cdb()[4], kHeader6); }
 
-Ioasc HandleModeSelect10(Context& ctx) { return Select(ctx, GetBe16(ctx.cdb(), 7), kHeader10); }
+Ioasc HandleModeSelect10(Context& ctx) {
+  return Select(ctx, wire::GetBe16(ctx.cdb(), 7), kHeader10);
+}
 
 }  // namespace emu

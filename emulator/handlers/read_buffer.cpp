@@ -1,7 +1,7 @@
 // READ BUFFER of the controller's firmware images: buffer 0x0E holds the BIOS image (version in
 // bytes 1816-1818), buffer 0x01 the UEFI driver image (version text at 0x10000 + 46). Mode 2
 // reads data, mode 3 the buffer's descriptor.
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -36,8 +36,8 @@ Ioasc HandleReadBuffer(Context& ctx) {
   const auto cdb = ctx.cdb();
   const std::uint8_t mode = cdb[1] & 0x1F;
   const std::uint8_t buffer = cdb[2];
-  const std::uint32_t offset = GetBe24(cdb, 3);
-  const std::uint32_t length = GetBe24(cdb, 6);
+  const std::uint32_t offset = wire::GetBe24(cdb, 3);
+  const std::uint32_t length = wire::GetBe24(cdb, 6);
   std::uint32_t capacity = 0;
   if (buffer == kBiosBuffer) {
     capacity = kBiosCapacity;

@@ -9,7 +9,7 @@
 #include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 
 namespace emu {
 namespace {
@@ -34,7 +34,7 @@ bool IsLostMember(const State& state, std::uint32_t handle) {
 Ioasc HandleRebuildDeviceData(Context& ctx) {
   std::vector<MarkedRecord> marks;
   if (const Ioasc read = ReadChangeMarks(ctx, &marks); read != kGood) return read;
-  if (marks.size() != 1 || marks[0].type != kad::kRecordDevice) return kInvalidParameterList;
+  if (marks.size() != 1 || marks[0].type != wire::kRecordDevice) return kInvalidParameterList;
   Disk* disk = FindDisk(ctx.state, marks[0].handle);
   if (disk == nullptr) return kInvalidParameterList;
   Array* array = ArrayToRebuild(ctx.state, *disk);

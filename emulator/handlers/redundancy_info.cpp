@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "emulator/answer.h"
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -36,15 +36,15 @@ Bytes PortAddress(const Disk& disk, int port) {
 
 Bytes FabricDescriptor(const State& state, const Disk& disk, int port, std::uint8_t link_rate) {
   Bytes d(8 + kPhyElementLength + kAddressElementLength, 0);
-  PutLe16(d, 0, static_cast<std::uint16_t>(d.size()));
+  wire::PutLe16(d, 0, static_cast<std::uint16_t>(d.size()));
   d[4] = static_cast<std::uint8_t>(port);
-  PutLe16(d, 6, 2);
+  wire::PutLe16(d, 6, 2);
   std::span<std::uint8_t> phy = std::span(d).subspan(8, kPhyElementLength);
-  PutLe16(phy, 0, kPhyElementLength);
+  wire::PutLe16(phy, 0, kPhyElementLength);
   phy[4] = kPhyElement << 4;
   phy[7] = link_rate & 0x0F;
   std::span<std::uint8_t> address = std::span(d).subspan(8 + kPhyElementLength);
-  PutLe16(address, 0, kAddressElementLength);
+  wire::PutLe16(address, 0, kAddressElementLength);
   address[4] = kAddressElement << 4;
   PutBytes(address, 8, 8, PortAddress(disk, port));
   const auto& ports = state.controller.ports;
@@ -58,7 +58,7 @@ Ioasc HandleRedundancyInfo(Context& ctx) {
   const Disk* disk = nullptr;
   if (const Ioasc refused = DiskNamedInCdb(ctx, &disk); refused != kGood) return refused;
   Bytes reply(12, 0);
-  PutLe32(reply, 4, disk->handle);
+  wire::PutLe32(reply, 4, disk->handle);
   std::uint8_t descriptors = 0;
   for (const std::uint8_t rate : {disk->link_rate, disk->second_link_rate}) {
     if (rate == 0) break;
@@ -66,8 +66,8 @@ Ioasc HandleRedundancyInfo(Context& ctx) {
     reply.insert(reply.end(), d.begin(), d.end());
   }
   reply[11] = descriptors;
-  PutLe16(reply, 0, static_cast<std::uint16_t>(std::min(reply.size(), kReplySize)));
-  return ctx.Answer(reply, GetBe32(ctx.cdb(), 10));
+  wire::PutLe16(reply, 0, static_cast<std::uint16_t>(std::min(reply.size(), kReplySize)));
+  return ctx.Answer(reply, wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

@@ -7,7 +7,7 @@
 #include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 
 namespace emu {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::uint8_t kResyncArrayProtection = 0xF3;
 constexpr std::uint32_t kResyncTicks = 100;
 
 Ioasc CheckResync(const State& state, const MarkedRecord& mark) {
-  if (mark.type != kad::kRecordArray) return kInvalidParameterList;
+  if (mark.type != wire::kRecordArray) return kInvalidParameterList;
   const Array* array = FindArray(state, mark.array_id);
   if (array == nullptr) return kInvalidParameterList;
   return IsResyncCandidate(state, *array) ? kGood : kNotAllowedToHandle;

@@ -16,7 +16,7 @@
 #include "emulator/handlers/change_marks.h"
 #include "emulator/handlers/handlers.h"
 #include "emulator/state_check.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 
 namespace emu {
 namespace {
@@ -64,8 +64,9 @@ std::size_t Volumes(const State& state) {
 Ioasc MarkedMembers(const State& state, const std::vector<MarkedRecord>& marks,
                     std::vector<std::uint32_t>* members) {
   for (const MarkedRecord& mark : marks) {
-    const Disk* disk = mark.type == kad::kRecordDevice ? FindDisk(state, mark.handle) : nullptr;
-    if (disk == nullptr || (mark.cmd_flags & kad::kCmdSpareMark) != 0) return kInvalidParameterList;
+    const Disk* disk = mark.type == wire::kRecordDevice ? FindDisk(state, mark.handle) : nullptr;
+    if (disk == nullptr || (mark.cmd_flags & wire::kCmdSpareMark) != 0)
+      return kInvalidParameterList;
     if (!IsFreeDisk(state, *disk)) return kNotAllowedToHandle;
     if (!members->empty() && !SameKind(*FindDisk(state, members->front()), *disk))
       return kParameterValueInvalid;
@@ -85,7 +86,7 @@ Ioasc CreateArray(Context& ctx, const std::vector<MarkedRecord>& marks) {
   const Controller& controller = ctx.state.controller;
   Array array;
   array.raid_code = cdb[6];
-  array.stripe_kb = GetBe16(cdb, 4);
+  array.stripe_kb = wire::GetBe16(cdb, 4);
   const RaidLevel* level = LevelOf(controller, array.raid_code);
   if (level == nullptr || members.size() < level->min_devices ||
       members.size() > level->max_devices || !StripeSupported(controller, array.stripe_kb))
@@ -113,7 +114,7 @@ Ioasc CreateArray(Context& ctx, const std::vector<MarkedRecord>& marks) {
 }
 
 Ioasc CheckNewSpare(const State& state, const MarkedRecord& mark) {
-  if (mark.type != kad::kRecordDevice || (mark.cmd_flags & kad::kCmdSpareMark) == 0)
+  if (mark.type != wire::kRecordDevice || (mark.cmd_flags & wire::kCmdSpareMark) == 0)
     return kInvalidParameterList;
   const Disk* disk = FindDisk(state, mark.handle);
   if (disk == nullptr) return kInvalidParameterList;

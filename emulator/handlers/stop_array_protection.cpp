@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/config_views.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/handlers.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 
 namespace emu {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::uint8_t kDeleteArrays = 0;
 constexpr std::uint8_t kRemoveSpares = 1;
 
 Ioasc CheckArrayStop(const State& state, const MarkedRecord& mark) {
-  if (mark.type != kad::kRecordArray) return kInvalidParameterList;
+  if (mark.type != wire::kRecordArray) return kInvalidParameterList;
   const Array* array = FindArray(state, mark.array_id);
   if (array == nullptr) return kInvalidParameterList;
   if (!IsStopCandidate(state, *array)) return kNotAllowedToHandle;
@@ -27,7 +27,7 @@ Ioasc CheckArrayStop(const State& state, const MarkedRecord& mark) {
 }
 
 Ioasc CheckSpareRemoval(const State& state, const MarkedRecord& mark) {
-  if (mark.type != kad::kRecordDevice) return kInvalidParameterList;
+  if (mark.type != wire::kRecordDevice) return kInvalidParameterList;
   const Disk* disk = FindDisk(state, mark.handle);
   if (disk == nullptr) return kInvalidParameterList;
   if (!disk->hot_spare) return kParameterValueInvalid;
@@ -45,7 +45,8 @@ Ioasc HandleStopArrayProtection(Context& ctx) {
   const std::uint8_t action = ctx.cdb()[1];
   if (action != kDeleteArrays && action != kRemoveSpares) return kInvalidRequest;
   std::vector<MarkedRecord> marks;
-  const Ioasc read = ReadMarkedConfig(ctx.state, ctx.Parameters(GetBe32(ctx.cdb(), 10)), &marks);
+  const Ioasc read =
+      ReadMarkedConfig(ctx.state, ctx.Parameters(wire::GetBe32(ctx.cdb(), 10)), &marks);
   if (read != kGood) return read;
   if (marks.empty()) return kInvalidParameterList;
   for (const MarkedRecord& mark : marks) {

@@ -1,7 +1,7 @@
 // READ (10) and (16) of a volume: the written extents as they were written, zeros elsewhere.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -20,7 +20,8 @@ void CopyExtent(const Extent& extent, std::uint64_t lba, std::uint64_t blocks,
   const std::size_t length = static_cast<std::size_t>((end - first) * block_size);
   if (to >= out.size() || from >= extent.data.size()) return;
   std::copy_n(extent.data.begin() + static_cast<std::ptrdiff_t>(from),
-              std::min({length, out.size() - to, extent.data.size() - from}), out.begin() + to);
+              std::min({length, out.size() - to, extent.data.size() - from}),
+              out.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 Ioasc ReadVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
@@ -41,11 +42,11 @@ Ioasc ReadVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
 }  // namespace
 
 Ioasc HandleRead10(Context& ctx) {
-  return ReadVolume(ctx, GetBe32(ctx.cdb(), 2), GetBe16(ctx.cdb(), 7));
+  return ReadVolume(ctx, wire::GetBe32(ctx.cdb(), 2), wire::GetBe16(ctx.cdb(), 7));
 }
 
 Ioasc HandleRead16(Context& ctx) {
-  return ReadVolume(ctx, GetBe64(ctx.cdb(), 2), GetBe32(ctx.cdb(), 10));
+  return ReadVolume(ctx, wire::GetBe64(ctx.cdb(), 2), wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

@@ -4,7 +4,7 @@
 // written.
 #include <algorithm>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
@@ -73,11 +73,11 @@ Ioasc WriteVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {
 }  // namespace
 
 Ioasc HandleWrite10(Context& ctx) {
-  return WriteVolume(ctx, GetBe32(ctx.cdb(), 2), GetBe16(ctx.cdb(), 7));
+  return WriteVolume(ctx, wire::GetBe32(ctx.cdb(), 2), wire::GetBe16(ctx.cdb(), 7));
 }
 
 Ioasc HandleWrite16(Context& ctx) {
-  return WriteVolume(ctx, GetBe64(ctx.cdb(), 2), GetBe32(ctx.cdb(), 10));
+  return WriteVolume(ctx, wire::GetBe64(ctx.cdb(), 2), wire::GetBe32(ctx.cdb(), 10));
 }
 
 }  // namespace emu

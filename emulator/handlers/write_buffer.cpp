@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/handlers/disk_access.h"
 #include "emulator/handlers/handlers.h"
 
@@ -46,7 +46,7 @@ std::string CompletedVersion(const FirmwareDownload& download) {
   const Bytes& h = download.header;
   if (h.size() < kImageHeaderSize || !std::equal(kImageMagic.begin(), kImageMagic.end(), h.begin()))
     return {};
-  if (download.received != GetBe32(h, 8)) return {};
+  if (download.received != wire::GetBe32(h, 8)) return {};
   return std::string(h.begin() + 12, h.begin() + 16);
 }
 
@@ -58,8 +58,8 @@ Ioasc HandleWriteBuffer(Context& ctx) {
     return kDeviceError;
   const auto cdb = ctx.cdb();
   if (cdb[1] != kModeDownloadWithOffsetsAndSave || cdb[2] != 0) return kInvalidRequest;
-  const std::uint32_t offset = GetBe24(cdb, 3);
-  const std::size_t length = GetBe24(cdb, 6);
+  const std::uint32_t offset = wire::GetBe24(cdb, 3);
+  const std::size_t length = wire::GetBe24(cdb, 6);
   if (length == 0 || length != ctx.request.data.size()) return kInvalidRequest;
   FirmwareDownload& download = DownloadOf(ctx);
   if (offset == 0) {

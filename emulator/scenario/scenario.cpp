@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/scenario/json_reader.h"
 #include "emulator/state_check.h"
@@ -115,8 +115,8 @@ Bytes MasterBootRecord(const std::vector<Partition>& partitions, std::uint32_t b
     sector[at + 4] = partitions[i].type;
     sector[at + 5] = 0xFE;
     sector[at + 6] = sector[at + 7] = 0xFF;
-    PutLe32(sector, at + 8, static_cast<std::uint32_t>(start));
-    PutLe32(sector, at + 12, static_cast<std::uint32_t>(partitions[i].blocks));
+    wire::PutLe32(sector, at + 8, static_cast<std::uint32_t>(start));
+    wire::PutLe32(sector, at + 12, static_cast<std::uint32_t>(partitions[i].blocks));
     start += partitions[i].blocks;
   }
   sector[510] = 0x55;

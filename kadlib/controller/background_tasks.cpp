@@ -36,9 +36,9 @@ StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
   const StatusCode opened = access.Begin(request->ctlrId, kShareNone);
   if (opened != kStatusSuccess) return opened;
   Cdb cdb{0xD2, kActionStopAllTasks, 0, kAllTasks};
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb,
-                                      kRequestIoa, {}, kNoData, &status);
+                                      wire::kRequestIoa, {}, kNoData, &status);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to Stop all Background Tasks.");
     return result;

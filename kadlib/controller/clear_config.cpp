@@ -3,7 +3,7 @@
 // spare removal is only logged.
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
@@ -20,17 +20,18 @@ void AddVdId(ClearConfigResult* result, std::uint32_t vdId) {
 
 // Marks the arrays that may be deleted; those that may not (the boot volume, a volume with
 // partitions) are listed in the result.
-void MarkDeletableArrays(std::uint8_t ctlrId, ArrayConfigData& data, ClearConfigResult* result) {
+void MarkDeletableArrays(std::uint8_t ctlrId, wire::ArrayConfigData& data,
+                         ClearConfigResult* result) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const ArrayRecord* array = record.array();
-    if (array == nullptr || array->raid_code == kRaidCodeUnused) continue;
+    const wire::ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == wire::kRaidCodeUnused) continue;
     if (KadVdDeletePermitted(ctlrId, array->array_id) != kStatusSuccess) {
       VdInfo info{};
       if (KadGetVdInfoFromArrayId(ctlrId, array->array_id, &info) == kStatusSuccess) {
         AddVdId(result, info.orderId & kVdIdMask);
       }
-    } else if (array->array_id < kFirstInactiveArrayId) {
-      record.MarkCmdFlags(kCmdIssue);
+    } else if (array->array_id < wire::kFirstInactiveArrayId) {
+      record.MarkCmdFlags(wire::kCmdIssue);
     }
   }
 }
@@ -38,26 +39,28 @@ void MarkDeletableArrays(std::uint8_t ctlrId, ArrayConfigData& data, ClearConfig
 // After a failed delete every virtual disk is still there: the configuration table lists them,
 // taken from its last entry to its first.
 void ListVirtualDisks(std::uint8_t ctlrId, ClearConfigResult* result) {
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table || KadGetConfigTbl(ctlrId, table.get()) != kStatusSuccess) {
     LogMessage(2, " ERROR : Failed to get Config Table in Clear Controller Config");
     return;
   }
   result->vdCount = 0;
-  for (std::size_t i = ConfigEntryCount(*table); i-- > 0 && result->vdCount < kMaxVirtualDisks;) {
-    const ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == kEntryVirtualDisk && ConfigEntryArrayId(entry) < kFirstInactiveArrayId) {
+  for (std::size_t i = wire::ConfigEntryCount(*table);
+       i-- > 0 && result->vdCount < kMaxVirtualDisks;) {
+    const wire::ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == wire::kEntryVirtualDisk &&
+        wire::ConfigEntryArrayId(entry) < wire::kFirstInactiveArrayId) {
       AddVdId(result, entry.vdId & kVdIdMask);
     }
   }
 }
 
-void MarkRemovableSpares(ArrayConfigData& data) {
+void MarkRemovableSpares(wire::ArrayConfigData& data) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const DeviceRecord* device = record.device();
-    if (device == nullptr || (device->state_flags & kDevHotSpare) == 0) continue;
-    if ((device->spare_flags & kDevSpareRemovable) != 0) {
-      record.MarkCmdFlags(kCmdIssue);
+    const wire::DeviceRecord* device = record.device();
+    if (device == nullptr || (device->state_flags & wire::kDevHotSpare) == 0) continue;
+    if ((device->spare_flags & wire::kDevSpareRemovable) != 0) {
+      record.MarkCmdFlags(wire::kCmdIssue);
     } else {
       LogMessage(4, "DEBUG: HotSpare can not be removed");
     }
@@ -65,10 +68,10 @@ void MarkRemovableSpares(ArrayConfigData& data) {
 }
 
 // The hot spares still configured; one whose slot cannot be told cannot be named and is left out.
-void ListSpares(std::uint8_t ctlrId, ArrayConfigData& data, ClearConfigResult* result) {
+void ListSpares(std::uint8_t ctlrId, wire::ArrayConfigData& data, ClearConfigResult* result) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const DeviceRecord* device = record.device();
-    if (device == nullptr || (device->state_flags & kDevHotSpare) == 0) continue;
+    const wire::DeviceRecord* device = record.device();
+    if (device == nullptr || (device->state_flags & wire::kDevHotSpare) == 0) continue;
     if (result->spareCount == kMaxListedDisks) break;
     CompPdIdResult id{};
     if (KadResHandleToCompPdId(ctlrId, device->res_handle, &id) != kStatusSuccess) {
@@ -91,7 +94,7 @@ StatusCode KadClearContrConfig(void* in, void* out) {
   StatusCode status = access.Begin(request->ctlrId, kShareNone);
   if (status != kStatusSuccess) return status;
   const std::uint8_t ctlrId = access.id();
-  auto data = MakeZeroed<ArrayConfigData>();
+  auto data = MakeZeroed<wire::ArrayConfigData>();
   if (!data) {
     LogMessage(2, "ERROR : Memory Alloc failure in Clear Configuration");
     return kStatusRequestFailed;
@@ -100,7 +103,7 @@ StatusCode KadClearContrConfig(void* in, void* out) {
   status = kadGetArrayQueryData(&ctlrId, data.get());
   if (status != kStatusSuccess) return status;
   MarkDeletableArrays(ctlrId, *data, result);
-  IoaStatus ioa{};
+  wire::IoaStatus ioa{};
   if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, &ioa) != kStatusSuccess) {
     ListVirtualDisks(ctlrId, result);
   }

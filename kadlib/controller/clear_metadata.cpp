@@ -51,9 +51,9 @@ StatusCode KadClearMetadata(void* in, void* /*out*/) {
   if (status != kStatusSuccess) return status;
   Cdb cdb{0xD2, kActionChangeDriveState};
   StoreBe32(cdb + 6, props.resHandle);
-  IoaStatus ioa{};
-  status = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb, kRequestIoa, {},
-                     kNoData, &ioa);
+  wire::IoaStatus ioa{};
+  status = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb,
+                     wire::kRequestIoa, {}, kNoData, &ioa);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : IOA Service action change Drive State Failed");
     return status;

@@ -9,7 +9,7 @@
 #include "kadlib/controller/controller_steps.h"
 #include "kadlib/controller/mode_page25.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
@@ -40,7 +40,7 @@ inline constexpr std::size_t kAdapterIdSize = 4;
 inline constexpr std::size_t kPciInformationSize = 256;
 
 StatusCode Inquiry(std::uint8_t ctlrId, std::uint8_t page, std::span<std::uint8_t> buffer) {
-  return KadScsiInquiry(ctlrId, kResourceHandleController, kRequestScsi, page, buffer);
+  return KadScsiInquiry(ctlrId, kResourceHandleController, wire::kRequestScsi, page, buffer);
 }
 
 void FillInquiryFields(std::uint8_t ctlrId, ContrProps* props) {
@@ -122,7 +122,7 @@ void FillVitalProductData(std::uint8_t ctlrId, ContrProps* props) {
 }
 
 void FillEnclosureCount(std::uint8_t ctlrId, ContrProps* props) {
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table || KadGetConfigTbl(ctlrId, table.get()) != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to query Config Table in get Controller properties");
     return;
@@ -132,13 +132,13 @@ void FillEnclosureCount(std::uint8_t ctlrId, ContrProps* props) {
   props->enclosureCount = enclosures.count;
 }
 
-void CountCapabilities(const ArrayConfigData& data, const ArrayConfigRecord& record,
+void CountCapabilities(const wire::ArrayConfigData& data, const ArrayConfigRecord& record,
                        ContrProps* props) {
   // The records are packed and the caller's may sit at any address: the helpers write aligned
   // locals, never into the record's fields through a pointer.
-  const std::span<const CapabilityEntry> entries = record.capabilityEntries();
+  const std::span<const wire::CapabilityEntry> entries = record.capabilityEntries();
   std::uint16_t raidLevelMask = props->raidLevelMask;
-  for (const CapabilityEntry& entry : entries)
+  for (const wire::CapabilityEntry& entry : entries)
     KadSupportedRaidLevel(entry.raid_code, &raidLevelMask);
   props->raidLevelMask = raidLevelMask;
   if (!entries.empty()) {
@@ -153,20 +153,20 @@ void CountCapabilities(const ArrayConfigData& data, const ArrayConfigRecord& rec
 
 // A disk counts when its handle maps to a CompositePdId; a virtual disk when its record is in
 // use and names a volume or an active array.
-void CountDevices(std::uint8_t ctlrId, ArrayConfigData& data, ContrProps* props) {
+void CountDevices(std::uint8_t ctlrId, wire::ArrayConfigData& data, ContrProps* props) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
     if (record.capability() != nullptr) {
       CountCapabilities(data, record, props);
-    } else if (const DeviceRecord* device = record.device()) {
+    } else if (const wire::DeviceRecord* device = record.device()) {
       CompPdIdResult id{};
       if (props->pdCount < kMaxListedDisks &&
           KadResHandleToCompPdId(ctlrId, device->res_handle, &id) == kStatusSuccess) {
         ++props->pdCount;
-        if ((device->state_flags & kDevHotSpare) != 0) ++props->spareCount;
+        if ((device->state_flags & wire::kDevHotSpare) != 0) ++props->spareCount;
       }
-    } else if (const ArrayRecord* array = record.array()) {
-      if (props->vdCount < kMaxVirtualDisks && array->raid_code != kRaidCodeUnused &&
-          (array->res_handle != kNoVolumeHandle || array->array_id < kFirstInactiveArrayId)) {
+    } else if (const wire::ArrayRecord* array = record.array()) {
+      if (props->vdCount < kMaxVirtualDisks && array->raid_code != wire::kRaidCodeUnused &&
+          (array->res_handle != kNoVolumeHandle || array->array_id < wire::kFirstInactiveArrayId)) {
         ++props->vdCount;
       }
     }
@@ -177,14 +177,14 @@ void FillDriverInformation(std::uint8_t ctlrId, ContrProps* props) {
   const platform::DeviceHandle device = ControllerDevice(ctlrId);
   LogMessage(4, "Query Driver for Adapter ID");
   std::uint8_t adapterId[kAdapterIdSize] = {};
-  const Cdb adapterQuery{kQueryAdapterId};
+  const Cdb adapterQuery{wire::kQueryAdapterId};
   if (ztv_query_driver(ctlrId, device, adapterQuery, adapterId) == kStatusSuccess) {
     props->adapterId = LoadLe32(adapterId);
     props->adapterIdLow = adapterId[0];
   }
   LogMessage(4, "Query Driver for PCI Information");
   std::uint8_t pci[kPciInformationSize] = {};
-  const Cdb pciQuery{kQueryPciInformation};
+  const Cdb pciQuery{wire::kQueryPciInformation};
   if (ztv_query_driver(ctlrId, device, pciQuery, pci) == kStatusSuccess) {
     props->pciVendorId = LoadLe16(pci + 0);
     props->pciDeviceId = LoadLe16(pci + 2);
@@ -217,7 +217,7 @@ StatusCode KadGetContrProps(void* in, void* out) {
 
   StatusCode result = kStatusSuccess;
   LogMessage(4, "--Query Array data---");
-  if (auto data = MakeZeroed<ArrayConfigData>()) {
+  if (auto data = MakeZeroed<wire::ArrayConfigData>()) {
     const StatusCode status = kadGetArrayQueryData(&ctlrId, data.get());
     if (status != kStatusSuccess) {
       LogMessage(2, "eRetVal Non zero ");

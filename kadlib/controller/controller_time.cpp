@@ -22,9 +22,9 @@ StatusCode SendTimestamp(std::uint8_t ctlrId, std::uint8_t opcode,
                          std::span<std::uint8_t, kTimestampDataSize> data, int direction) {
   Cdb cdb{opcode, kActionTimestamp};
   StoreBe32(cdb + 6, kTimestampDataSize);
-  IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestScsi, data,
-                   direction, &status);
+  wire::IoaStatus status{};
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestScsi,
+                   data, direction, &status);
 }
 
 }  // namespace

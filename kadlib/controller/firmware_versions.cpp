@@ -24,7 +24,7 @@ inline constexpr std::size_t kUefiVersionBytes = 2;
 
 // One 8192-byte piece of image `bufferId` from `offset`; an allocation failure is 0x10000002.
 StatusCode ReadImagePiece(std::uint8_t ctlrId, std::uint8_t bufferId, std::uint32_t offset,
-                          ZeroedBuffer& image, IoaStatus* status) {
+                          ZeroedBuffer& image, wire::IoaStatus* status) {
   if (!image.ok()) return kStatusRequestFailed;
   return KadReadBuffer(ctlrId, offset, image.span(), kReadBufferData, bufferId, status);
 }
@@ -35,7 +35,7 @@ StatusCode KadGetControllerBIOSVersion(std::uint8_t ctlrId, ContrProps* props) {
   const platform::FunctionTrace trace(__func__);
   LogMessage(4, "Get Controller BIOS Version");
   ZeroedBuffer image(kImagePieceSize);
-  IoaStatus status{};
+  wire::IoaStatus status{};
   // Judged by the status block: a read that reports any adapter status has no version in it.
   if (ReadImagePiece(ctlrId, kBiosBuffer, 0, image, &status) != kStatusSuccess ||
       status.ioasc != 0) {
@@ -50,7 +50,7 @@ StatusCode KadGetControllerUEFIVersion(std::uint8_t ctlrId, ContrProps* props) {
   const platform::FunctionTrace trace(__func__);
   LogMessage(4, "Get Controller UEFI Version");
   ZeroedBuffer image(kImagePieceSize);
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode read = ReadImagePiece(ctlrId, kUefiBuffer, kUefiImageOffset, image, &status);
   if (read != kStatusSuccess) {
     LogMessage(2, "read Buffer in Get UEFI version failed");

@@ -14,9 +14,9 @@ inline constexpr std::uint8_t kDefaultValues = 0x80;   // page control 2, bits 6
 inline constexpr std::uint8_t kPageFormatSave = 0x11;  // PF and SP
 
 StatusCode Send(std::uint8_t ctlrId, const Cdb& cdb, std::span<std::uint8_t> data, int direction) {
-  IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestScsi, data,
-                   direction, &status);
+  wire::IoaStatus status{};
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestScsi,
+                   data, direction, &status);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ StatusCode KadGetDriverVersion(void* in, void* out) {
   const StatusCode opened = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
   if (opened != kStatusSuccess) return opened;
   static_assert(sizeof(record->driverVersion) == kDriverVersionSize);
-  const Cdb cdb{kQueryDriverVersion};
+  const Cdb cdb{wire::kQueryDriverVersion};
   return ztv_query_driver(access.id(), ControllerDevice(access.id()), cdb, record->driverVersion);
 }
 

@@ -8,9 +8,9 @@
 namespace kad {
 
 StatusCode ReadArrayConfig(std::uint8_t ctlrId, const ArrayConfigReadTexts& texts,
-                           std::unique_ptr<ArrayConfigData>* data) {
+                           std::unique_ptr<wire::ArrayConfigData>* data) {
   const platform::FunctionTrace trace(__func__);
-  *data = MakeZeroed<ArrayConfigData>();
+  *data = MakeZeroed<wire::ArrayConfigData>();
   if (!*data) {
     LogMessage(2, "%s", texts.allocationFailure);
     return kStatusRequestFailed;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "kadlib/kadlib.h"
 
 namespace kad {
@@ -17,6 +17,6 @@ struct ArrayConfigReadTexts {
 
 // Reserves the 16,388-byte buffer (zeroed) into `*data` and reads the configuration into it.
 StatusCode ReadArrayConfig(std::uint8_t ctlrId, const ArrayConfigReadTexts& texts,
-                           std::unique_ptr<ArrayConfigData>* data);
+                           std::unique_ptr<wire::ArrayConfigData>* data);
 
 }  // namespace kad

@@ -5,7 +5,7 @@
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
-#include "kadlib/transport/config_table.h"
+#include "wire/config_table.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -39,10 +39,10 @@ StatusCode KadReadBootDiskId(std::uint8_t ctlrId, std::uint16_t* arrayId) {
     const std::size_t length = page[pos + 1];
     if (type == kPersistentParametersTerm) {
       LogMessage(4, "Filling Persistent RAID controller parameters Terms");
-      if (pos + kBootVolumeIdOffset + kVolumeIdSize > kModeSenseLength) break;
+      if (pos + kBootVolumeIdOffset + wire::kVolumeIdSize > kModeSenseLength) break;
       const std::uint8_t* volumeId = page + pos + kBootVolumeIdOffset;
-      const bool none =
-          std::all_of(volumeId, volumeId + kVolumeIdSize, [](std::uint8_t b) { return b == 0; });
+      const bool none = std::all_of(volumeId, volumeId + wire::kVolumeIdSize,
+                                    [](std::uint8_t b) { return b == 0; });
       if (none) return kStatusSuccess;
       VdInfo info{};
       const StatusCode found = KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info);

@@ -32,7 +32,7 @@ inline constexpr std::size_t kSlotDescriptorFields = 8;
 StatusCode KadDiscoverEnclosures(std::uint8_t ctlrId, EnclosureList* enclosures) {
   const platform::FunctionTrace trace(__func__);
   *enclosures = {};
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) return status;
@@ -55,9 +55,10 @@ StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, st
     cdb[2] = page;
   }
   StoreBe16(cdb + 3, static_cast<std::uint16_t>(data.size()));
-  IoaStatus status{};
-  const StatusCode result = ztv_ioctl(ControllerDevice(ctlrId), enclosureHandle, cdb, kRequestScsi,
-                                      data, write ? kDataOut : kDataIn, &status);
+  wire::IoaStatus status{};
+  const StatusCode result =
+      ztv_ioctl(ControllerDevice(ctlrId), enclosureHandle, cdb, wire::kRequestScsi, data,
+                write ? kDataOut : kDataIn, &status);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : failed to query Diagnostics page 02 ");
   return result;
 }

@@ -136,8 +136,9 @@ StatusCode SendWriteBuffer(std::uint8_t ctlrId, std::uint32_t handle, std::uint3
   Cdb cdb{kWriteBuffer, kModeDownloadWithOffsetsAndSave};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(piece.size()));
-  IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, kRequestScsi, piece, kDataOut, &status);
+  wire::IoaStatus status{};
+  return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, wire::kRequestScsi, piece, kDataOut,
+                   &status);
 }
 
 // TEST UNIT READY, the started event, every piece in order, then the completed event; the first
@@ -174,15 +175,15 @@ StatusCode DownloadImage(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_
 
 // The controller's own handle: its first configuration table entry of type 1.
 StatusCode ControllerTarget(std::uint8_t ctlrId, std::uint32_t* handle) {
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) {
     LogMessage(2, " KadGetConfigTbl Failed.");
     return status;
   }
-  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
-    if (table->entries[i].entryType == kEntryOtherDevice) {
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
+    if (table->entries[i].entryType == wire::kEntryOtherDevice) {
       *handle = table->entries[i].resourceHandle;
       return kStatusSuccess;
     }

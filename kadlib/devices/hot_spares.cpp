@@ -7,7 +7,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
@@ -61,8 +61,8 @@ StatusCode MapRequestedDisks(const HotSpareRequest& request, RequestedDisks* dis
   return kStatusSuccess;
 }
 
-StatusCode CheckNewSpare(std::uint8_t ctlrId, const DeviceRecord& device) {
-  if (device.array_id >= kFirstInactiveArrayId && device.array_id != kNoArrayId) {
+StatusCode CheckNewSpare(std::uint8_t ctlrId, const wire::DeviceRecord& device) {
+  if (device.array_id >= wire::kFirstInactiveArrayId && device.array_id != wire::kNoArrayId) {
     LogMessage(2, "ERROR : Pd is part of Inactive Volume ");
     return kStatusPdInInactiveVd;
   }
@@ -75,8 +75,8 @@ StatusCode CheckNewSpare(std::uint8_t ctlrId, const DeviceRecord& device) {
     LogMessage(2, "ERROR : Pd is not Active ");
     return kStatusInvalidInput;
   }
-  if ((device.state_flags & (kDevHotSpare | kDevInArray)) != 0 ||
-      (device.spare_flags & kDevSpareCandidate) == 0) {
+  if ((device.state_flags & (wire::kDevHotSpare | wire::kDevInArray)) != 0 ||
+      (device.spare_flags & wire::kDevSpareCandidate) == 0) {
     LogMessage(2, "ERROR : Pd is Already Configured ");
     return kStatusInvalidInput;
   }
@@ -87,18 +87,18 @@ StatusCode CreateSpares(std::uint8_t ctlrId, const HotSpareRequest& request) {
   RequestedDisks disks{};
   StatusCode status = MapRequestedDisks(request, &disks);
   if (status != kStatusSuccess) return status;
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   status = ReadArrayConfig(ctlrId, kCreateReadTexts, &data);
   if (status != kStatusSuccess) return status;
   for (ArrayConfigRecord record : ArrayConfigRecords(*data)) {
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr || !disks.Contains(device->res_handle)) continue;
     status = CheckNewSpare(ctlrId, *device);
     if (status != kStatusSuccess) return status;
-    record.MarkCmdFlags(kCmdIssue | kCmdSpareMark);
+    record.MarkCmdFlags(wire::kCmdIssue | wire::kCmdSpareMark);
   }
   LogMessage(4, "ztv_ioctl Call for start array protection and action as Configure hotspare");
-  IoaStatus ioaStatus{};
+  wire::IoaStatus ioaStatus{};
   status = SendArrayConfig(ctlrId, kOpStartArrayProtection, kActionConfigureSpares, data.get(),
                            &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "ERROR: Hot Spare Creation Failed");
@@ -110,31 +110,31 @@ StatusCode RemoveSpares(std::uint8_t ctlrId, const HotSpareRequest& request, boo
   RequestedDisks disks{};
   StatusCode status = MapRequestedDisks(request, &disks);
   if (status != kStatusSuccess) return status;
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   status = ReadArrayConfig(ctlrId, kRemoveReadTexts, &data);
   if (status != kStatusSuccess) return status;
   bool found = false;
   for (ArrayConfigRecord record : ArrayConfigRecords(*data)) {
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr || !disks.Contains(device->res_handle)) continue;
-    if ((device->state_flags & kDevHotSpare) == 0) {
+    if ((device->state_flags & wire::kDevHotSpare) == 0) {
       LogMessage(2, "ERROR: Device is not a Hot spare.");
       *refused = true;
       return kStatusInvalidInput;
     }
-    if ((device->spare_flags & kDevSpareRemovable) == 0) {
+    if ((device->spare_flags & wire::kDevSpareRemovable) == 0) {
       LogMessage(2, "ERROR : Spare cannot be removed ");
       *refused = true;
       return kStatusInvalidInput;
     }
-    record.MarkCmdFlags(kCmdIssue | kCmdSpareMark);
+    record.MarkCmdFlags(wire::kCmdIssue | wire::kCmdSpareMark);
     found = true;
   }
   if (!found) {
     LogMessage(2, "ERROR : The hot Spare with the handle does not exist");
     return kStatusNotFound;
   }
-  IoaStatus ioaStatus{};
+  wire::IoaStatus ioaStatus{};
   return KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureSpares, &ioaStatus);
 }
 

@@ -4,7 +4,7 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/enclosure_services.h"
 #include "kadlib/devices/vd_lookup.h"
@@ -148,14 +148,14 @@ StatusCode KadLocateVd(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t op
     LogMessage(2, "ERROR:  Failed to get VD Index from Order ID for Locate");
     return kStatusNotFound;
   }
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   StatusCode status = ReadArrayConfig(
       ctlrId, {"--- Memory Allocation Failed in KadGetVDProperties", "KadGetVdProprties Failed."},
       &data);
   if (status != kStatusSuccess) return status;
   bool allOn = true;
   for (ArrayConfigRecord record : ArrayConfigRecords(*data)) {
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr || device->array_id != info.arrayId) continue;
     CompPdIdResult disk{};
     status = KadResHandleToCompPdId(ctlrId, device->res_handle, &disk);

@@ -15,9 +15,9 @@ StatusCode KadSendLogSense(std::uint8_t ctlrId, const LogSenseRequest& request) 
   cdb[2] = request.pageCode;
   cdb[3] = request.subpageCode;
   StoreBe16(cdb + 7, request.allocationLength);
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode result =
-      ztv_ioctl(ControllerDevice(ctlrId), request.resHandle, cdb, kRequestPdDirect,
+      ztv_ioctl(ControllerDevice(ctlrId), request.resHandle, cdb, wire::kRequestPdDirect,
                 {request.buffer, request.allocationLength}, kDataIn, &status);
   if (result != kStatusSuccess) LogMessage(2, "--- ioctl call failed in KadSendLogSense");
   return result;

@@ -83,7 +83,7 @@ StatusCode KadSendPassThru(void* in, void* /*out*/) {
                    static_cast<std::uint8_t>(request->requestType),
                    DataOf(request->dataBuffer, request->dataLength),
                    static_cast<int>(request->direction),
-                   static_cast<IoaStatus*>(request->statusBlock));
+                   static_cast<wire::IoaStatus*>(request->statusBlock));
 }
 
 StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
@@ -101,10 +101,10 @@ StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
   }
   Cdb cdb{};
   FillAtaCdb(*request, cdb);
-  return ztv_ioctl(ControllerDevice(access.id()), handle, cdb, kRequestPdDirect,
+  return ztv_ioctl(ControllerDevice(access.id()), handle, cdb, wire::kRequestPdDirect,
                    DataOf(request->dataBuffer, request->dataLength),
                    static_cast<int>(request->direction),
-                   static_cast<IoaStatus*>(request->statusBlock));
+                   static_cast<wire::IoaStatus*>(request->statusBlock));
 }
 
 }  // namespace kad

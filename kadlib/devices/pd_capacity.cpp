@@ -26,7 +26,7 @@ enum class Path { kController, kPipe };
 StatusCode ReadCapacity(std::uint8_t ctlrId, std::uint32_t resHandle, Path path, Capacity* out) {
   const bool throughController = path == Path::kController;
   std::uint8_t short10[8];
-  IoaStatus status{};
+  wire::IoaStatus status{};
   StatusCode result = KadReadCapacity(ctlrId, resHandle, short10, &status, throughController);
   if (result != kStatusSuccess) {
     LogMessage(2, throughController ? "ERROR: Failed to get the device size"

@@ -25,8 +25,8 @@ std::uint32_t InterfaceTypeOf(std::uint8_t code) {
 
 StatusCode KadFillConfigEntryPDInfo(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps* props) {
   const platform::FunctionTrace trace(__func__);
-  ConfigEntry entry{};
-  IoaStatus status{};
+  wire::ConfigEntry entry{};
+  wire::IoaStatus status{};
   const StatusCode result = KadGetConfigEntry(ctlrId, resHandle, &entry, &status);
   if (result != kStatusSuccess) return result;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&entry);

@@ -29,7 +29,8 @@ StatusCode KadPdStdInquiry(std::uint8_t ctlrId, std::uint32_t resHandle, PdProps
   const platform::FunctionTrace trace(__func__);
   if (IsControllerHandle(resHandle)) return kStatusUnknownError;
   std::uint8_t data[kStandardInquiryLength] = {};
-  const StatusCode status = KadScsiInquiry(ctlrId, resHandle, kRequestScsi, kStandardInquiry, data);
+  const StatusCode status =
+      KadScsiInquiry(ctlrId, resHandle, wire::kRequestScsi, kStandardInquiry, data);
   if (status != kStatusSuccess) {
     LogMessage(2, "--- Inquiry Failure returned %d", static_cast<int>(status));
     return status;
@@ -45,7 +46,7 @@ StatusCode KadGetFormFactor(std::uint8_t ctlrId, std::uint32_t resHandle, PdProp
   if (IsControllerHandle(resHandle)) return kStatusInvalidInput;
   std::uint8_t pages[kSupportedPagesLength] = {};
   std::size_t pageCount = 0;
-  if (KadScsiInquiry(ctlrId, resHandle, kRequestPdDirect, kSupportedPages, pages) ==
+  if (KadScsiInquiry(ctlrId, resHandle, wire::kRequestPdDirect, kSupportedPages, pages) ==
       kStatusSuccess) {
     pageCount = std::min<std::size_t>(pages[3], kSupportedPagesLength - 4);
   } else {
@@ -54,7 +55,7 @@ StatusCode KadGetFormFactor(std::uint8_t ctlrId, std::uint32_t resHandle, PdProp
   if (KadIsSupportedPage(kBlockCharacteristics, pages + 4, pageCount) == 0) return kStatusSuccess;
   std::uint8_t page[kBlockCharacteristicsLength] = {};
   const StatusCode status =
-      KadScsiInquiry(ctlrId, resHandle, kRequestPdDirect, kBlockCharacteristics, page);
+      KadScsiInquiry(ctlrId, resHandle, wire::kRequestPdDirect, kBlockCharacteristics, page);
   if (status != kStatusSuccess) {
     LogMessage(2, "--- AFDASD Pipe Inquiry Failure returned %d", static_cast<int>(status));
     return status;

@@ -4,7 +4,7 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/listed_disk.h"
 #include "platform/function_trace.h"
@@ -22,12 +22,12 @@ constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure in KadG
 
 enum class Listing { kAllDisks, kHotSpares };
 
-void AppendDisks(std::uint8_t ctlrId, ArrayConfigData& data, Listing listing, PdList* list) {
+void AppendDisks(std::uint8_t ctlrId, wire::ArrayConfigData& data, Listing listing, PdList* list) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr) continue;
     if (listing == Listing::kHotSpares) {
-      if ((device->state_flags & kDevHotSpare) == 0) continue;
+      if ((device->state_flags & wire::kDevHotSpare) == 0) continue;
     } else if (list->pdCount == kMaxListedDisks) {
       LogMessage(4, "Supported limit reached for PDs");
       return;
@@ -49,7 +49,7 @@ StatusCode ListDisks(void* in, void* out, Listing listing) {
   auto* list = static_cast<PdList*>(out);
   std::memset(list, 0, sizeof(*list));
   return InControllerFrame<CtlrIdRequest>(in, [&](const CtlrIdRequest& request) {
-    std::unique_ptr<ArrayConfigData> data;
+    std::unique_ptr<wire::ArrayConfigData> data;
     const StatusCode status = ReadArrayConfig(request.ctlrId, kReadTexts, &data);
     if (status == kStatusSuccess) AppendDisks(request.ctlrId, *data, listing, list);
     return status;

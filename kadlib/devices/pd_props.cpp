@@ -7,7 +7,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/listed_disk.h"
 #include "kadlib/devices/locate.h"
 #include "kadlib/devices/pd_props_helpers.h"
@@ -27,7 +27,7 @@ inline constexpr std::int32_t kInactiveVdIndex = 64;
 constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure in Get pd properties",
                                           "ztv_ioctl call failed in Get pd properties"};
 
-void FillMembership(std::uint8_t ctlrId, const DeviceRecord& device, PdProps* props) {
+void FillMembership(std::uint8_t ctlrId, const wire::DeviceRecord& device, PdProps* props) {
   switch (ClassifyDisk(device)) {
     case DiskMembership::kNotConfigured:
       props->vdIndex = kNoVdIndex;
@@ -51,7 +51,7 @@ void FillMembership(std::uint8_t ctlrId, const DeviceRecord& device, PdProps* pr
 }
 
 // Fills `props` from the disk's device record and its own sources, in the order they are read.
-void FillFromDeviceRecord(std::uint8_t ctlrId, const DeviceRecord& device, PdProps* props) {
+void FillFromDeviceRecord(std::uint8_t ctlrId, const wire::DeviceRecord& device, PdProps* props) {
   const std::uint32_t handle = device.res_handle;
   props->resHandle = handle;
   CompPdIdResult id{};
@@ -65,8 +65,8 @@ void FillFromDeviceRecord(std::uint8_t ctlrId, const DeviceRecord& device, PdPro
   std::memcpy(props->serialNumber, device.serial_number, sizeof(props->serialNumber));
   std::memcpy(props->wwn, device.wwn, sizeof(props->wwn));
   FillMembership(ctlrId, device, props);
-  props->hotSpare = (device.state_flags & kDevHotSpare) != 0 ? 1 : 0;
-  props->rebuildCandidate = (device.candidacy & kDevRebuildCandidate) != 0 ? 1 : 0;
+  props->hotSpare = (device.state_flags & wire::kDevHotSpare) != 0 ? 1 : 0;
+  props->rebuildCandidate = (device.candidacy & wire::kDevRebuildCandidate) != 0 ? 1 : 0;
 
   KadPdStdInquiry(ctlrId, handle, props);
   KadFillPDSizeDetails(ctlrId, handle, props);
@@ -97,10 +97,10 @@ StatusCode GatherOneDisk(std::uint8_t ctlrId, std::uint32_t compositePdId, PdPro
     LogMessage(2, "ERROR : Failed to get Pd resource Handle");
     return kStatusNotFound;
   }
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   const StatusCode status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status == kStatusSuccess) {
-    if (const DeviceRecord* device = FindDeviceRecord(*data, handle)) {
+    if (const wire::DeviceRecord* device = FindDeviceRecord(*data, handle)) {
       FillFromDeviceRecord(ctlrId, *device, props);
     }
   }
@@ -110,11 +110,11 @@ StatusCode GatherOneDisk(std::uint8_t ctlrId, std::uint32_t compositePdId, PdPro
 
 StatusCode GatherAllDisks(std::uint8_t ctlrId, AllPdProps* all) {
   std::memset(all, 0, sizeof(*all));
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   const StatusCode status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status != kStatusSuccess) return status;
   for (ArrayConfigRecord record : ArrayConfigRecords(*data)) {
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr) continue;
     std::uint32_t compositePdId = 0;
     if (!KadListedDiskId(ctlrId, device->res_handle, &compositePdId)) continue;

@@ -2,7 +2,7 @@
 // marked and the array configuration goes back with Rebuild Device Data.
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
@@ -23,15 +23,15 @@ StatusCode RebuildOnto(std::uint8_t ctlrId, std::uint32_t compositePdId) {
     LogMessage(2, "ERROR: Failed to get Pd Resource Handle");
     return kStatusNotFound;
   }
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   StatusCode status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status != kStatusSuccess) return status;
-  DeviceRecord* device = FindDeviceRecord(*data, handle);
+  wire::DeviceRecord* device = FindDeviceRecord(*data, handle);
   if (device == nullptr) return kStatusNotFound;
-  if ((device->candidacy & kDevRebuildCandidate) == 0) return kStatusNotRebuildCandidate;
-  device->hdr.cmd_flags |= kCmdIssue;
+  if ((device->candidacy & wire::kDevRebuildCandidate) == 0) return kStatusNotRebuildCandidate;
+  device->hdr.cmd_flags |= wire::kCmdIssue;
   LogMessage(4, "Calling ztv_ioctl for Rebuid device data");
-  IoaStatus ioaStatus{};
+  wire::IoaStatus ioaStatus{};
   status = SendArrayConfig(ctlrId, kOpRebuildDeviceData, 0, data.get(), &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "--- Error in Device Rebuild");
   return status;

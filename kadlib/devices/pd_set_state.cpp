@@ -24,8 +24,8 @@ StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
   if (request.state > kHighestDiskState) return kStatusInvalidInput;
   Cdb cdb{kOpServiceAction, kActionSetDiskState, static_cast<std::uint8_t>(request.state)};
   StoreBe32(cdb + 6, handle);
-  IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa, {},
+  wire::IoaStatus status{};
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa, {},
                    kNoData, &status);
 }
 

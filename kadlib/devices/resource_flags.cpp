@@ -3,7 +3,7 @@
 // in the locked controller frame.
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
@@ -20,24 +20,24 @@ inline constexpr std::uint8_t kDevCandidacyBit4 = 0x10;
 // Array record byte 7 bit 7.
 inline constexpr std::uint8_t kArrayCandidacyBit7 = 0x80;
 
-std::uint8_t DiskFlags(std::uint8_t ctlrId, const DeviceRecord& device) {
+std::uint8_t DiskFlags(std::uint8_t ctlrId, const wire::DeviceRecord& device) {
   std::uint8_t flags = 0;
-  if ((device.candidacy & kDevArrayCandidate) != 0) flags |= kPdFlagArrayCandidate;
+  if ((device.candidacy & wire::kDevArrayCandidate) != 0) flags |= kPdFlagArrayCandidate;
   if ((device.candidacy & kDevCandidacyBit5) != 0) flags |= kPdFlagByte7Bit5;
   if ((device.candidacy & kDevCandidacyBit4) != 0) flags |= kPdFlagByte7Bit4;
-  if ((device.candidacy & kDevRebuildCandidate) != 0) flags |= kPdFlagRebuildCandidate;
-  if ((device.spare_flags & kDevSpareCandidate) != 0) flags |= kPdFlagSpareCandidate;
-  if ((device.spare_flags & kDevSpareRemovable) != 0) flags |= kPdFlagSpareRemovable;
+  if ((device.candidacy & wire::kDevRebuildCandidate) != 0) flags |= kPdFlagRebuildCandidate;
+  if ((device.spare_flags & wire::kDevSpareCandidate) != 0) flags |= kPdFlagSpareCandidate;
+  if ((device.spare_flags & wire::kDevSpareRemovable) != 0) flags |= kPdFlagSpareRemovable;
   if (KadIsPdRebuilding(ctlrId, device.res_handle, device.array_id) == 1)
     flags |= kPdFlagRebuilding;
   return flags;
 }
 
-std::uint8_t VolumeFlags(std::uint8_t ctlrId, const ArrayRecord& array) {
+std::uint8_t VolumeFlags(std::uint8_t ctlrId, const wire::ArrayRecord& array) {
   std::uint8_t flags = 0;
   if ((array.candidacy & kArrayCandidacyBit7) != 0) flags |= kVdFlagByte7Bit7;
-  if ((array.candidacy & kArrayStopCandidate) != 0) flags |= kVdFlagStopCandidate;
-  if ((array.candidacy & kArrayResyncCandidate) != 0) flags |= kVdFlagResyncCandidate;
+  if ((array.candidacy & wire::kArrayStopCandidate) != 0) flags |= kVdFlagStopCandidate;
+  if ((array.candidacy & wire::kArrayResyncCandidate) != 0) flags |= kVdFlagResyncCandidate;
   bool partitions = false;
   KadQueryPartitionInfo(ctlrId, array.res_handle, &partitions);
   if (partitions) flags |= kVdFlagHasPartitions;
@@ -45,9 +45,9 @@ std::uint8_t VolumeFlags(std::uint8_t ctlrId, const ArrayRecord& array) {
 }
 
 // The array record of the volume with `handle`, or null.
-const ArrayRecord* FindVolumeRecord(ArrayConfigData& data, std::uint32_t handle) {
+const wire::ArrayRecord* FindVolumeRecord(wire::ArrayConfigData& data, std::uint32_t handle) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const ArrayRecord* array = record.array();
+    const wire::ArrayRecord* array = record.array();
     if (array != nullptr && array->res_handle == handle) return array;
   }
   return nullptr;
@@ -92,16 +92,16 @@ StatusCode KadGetResourceFlags(void* in, void* out) {
     std::uint32_t handle = 0;
     StatusCode status = FindDevice(ctlrId, request, &handle);
     if (status != kStatusSuccess) return status;
-    std::unique_ptr<ArrayConfigData> data;
+    std::unique_ptr<wire::ArrayConfigData> data;
     status = ReadArrayConfig(ctlrId,
                              {"--- Memory Allocation Failed in KadGetVDProperties",
                               "ERROR : Failed to get QAC for resource flags."},
                              &data);
     if (status != kStatusSuccess) return status;
     if (request.deviceType == kDeviceTypePhysicalDisk) {
-      if (const DeviceRecord* device = FindDeviceRecord(*data, handle))
+      if (const wire::DeviceRecord* device = FindDeviceRecord(*data, handle))
         *flags = DiskFlags(ctlrId, *device);
-    } else if (const ArrayRecord* array = FindVolumeRecord(*data, handle)) {
+    } else if (const wire::ArrayRecord* array = FindVolumeRecord(*data, handle)) {
       *flags = VolumeFlags(ctlrId, *array);
     }
     return kStatusSuccess;

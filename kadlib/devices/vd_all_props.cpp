@@ -5,9 +5,9 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
-#include "kadlib/devices/vd_info.h"
+#include "kadlib/transport/vd_info.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
 #include "platform/function_trace.h"
@@ -77,24 +77,24 @@ class VdEntries {
   std::size_t opened_ = 0;
 };
 
-StatusCode WalkArrayConfig(std::uint8_t ctlrId, ArrayConfigData& data, VdEntries& entries) {
+StatusCode WalkArrayConfig(std::uint8_t ctlrId, wire::ArrayConfigData& data, VdEntries& entries) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    if (const DeviceRecord* device = record.device()) {
-      if ((device->state_flags & kDevInArray) == 0) continue;
-      if (device->array_id >= kFirstInactiveArrayId) {
+    if (const wire::DeviceRecord* device = record.device()) {
+      if ((device->state_flags & wire::kDevInArray) == 0) continue;
+      if (device->array_id >= wire::kFirstInactiveArrayId) {
         LogMessage(4, "DEBUG: a Pd with invalid config detected. Better reclaim now");
       } else if (VdProps* entry = entries.For(device->array_id)) {
         AddVdMember(ctlrId, device->res_handle, entry);
       }
       continue;
     }
-    const ArrayRecord* array = record.array();
+    const wire::ArrayRecord* array = record.array();
     if (array == nullptr) continue;
-    if (array->array_id >= kFirstInactiveArrayId) {
+    if (array->array_id >= wire::kFirstInactiveArrayId) {
       LogMessage(4, "DEBUG : Aww.. we have a invalid Vset here. Masking ... ");
       continue;
     }
-    if (array->raid_code == kRaidCodeUnused) continue;
+    if (array->raid_code == wire::kRaidCodeUnused) continue;
     VdProps* entry = entries.For(array->array_id);
     if (entry == nullptr) continue;
     const StatusCode status = FillVdFromArrayRecord(*array, entry);
@@ -106,11 +106,11 @@ StatusCode WalkArrayConfig(std::uint8_t ctlrId, ArrayConfigData& data, VdEntries
 }
 
 // Each volume set of the table names the VD id of its entry.
-void ApplyConfigTable(const ConfigTable& table, VdEntries& entries) {
-  for (std::size_t i = 0; i < ConfigEntryCount(table); ++i) {
-    const ConfigEntry& entry = table.entries[i];
-    if (entry.entryType != kEntryVirtualDisk) continue;
-    VdProps* props = entries.Find(ConfigEntryArrayId(entry));
+void ApplyConfigTable(const wire::ConfigTable& table, VdEntries& entries) {
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(table); ++i) {
+    const wire::ConfigEntry& entry = table.entries[i];
+    if (entry.entryType != wire::kEntryVirtualDisk) continue;
+    VdProps* props = entries.Find(wire::ConfigEntryArrayId(entry));
     if (props == nullptr) continue;
     props->vdId = entry.vdId & kVdIdMask;
     props->partiallyConfigured = (entry.vdId & kPartiallyConfigured) != 0 ? 1 : 0;
@@ -119,14 +119,14 @@ void ApplyConfigTable(const ConfigTable& table, VdEntries& entries) {
 }
 
 StatusCode GetAllVdProps(std::uint8_t ctlrId, AllVdProps* all) {
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   StatusCode status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status != kStatusSuccess) return status;
   VdEntries entries(all);
   status = WalkArrayConfig(ctlrId, *data, entries);
   if (status != kStatusSuccess) return status;
   entries.KeepCounted();
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) return status;

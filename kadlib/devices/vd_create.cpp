@@ -10,9 +10,9 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/pd_props_helpers.h"
-#include "kadlib/devices/vd_info.h"
+#include "kadlib/transport/vd_info.h"
 #include "kadlib/devices/vd_init.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
@@ -80,9 +80,9 @@ StatusCode CheckRequest(const VdCreateRequest& request, std::uint8_t* raidCode) 
       LogMessage(2, "ERROR : Invalid Pd Count for RAID 1 Creation.");
       return kStatusInvalidInput;
     }
-    *raidCode = kRaidCode10;
+    *raidCode = wire::kRaidCode10;
   } else if (request.raidLevel == 5) {
-    *raidCode = kRaidCode5;
+    *raidCode = wire::kRaidCode5;
   } else {
     LogMessage(2, "ERROR : Invalid Raid Level");
     return kStatusInvalidInput;
@@ -103,14 +103,14 @@ void LogRequest(const VdCreateRequest& request) {
 // The order id (and VD id) of the new virtual disk: the smallest one no volume has.
 StatusCode KadGetNewOrderId(std::uint8_t ctlrId, std::uint8_t* orderId) {
   const platform::FunctionTrace trace(__func__);
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) return status;
   bool used[kOrderIdsSearched] = {};
-  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
-    const ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == kEntryVirtualDisk) used[entry.vdId & kVdIdMask] = true;
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
+    const wire::ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == wire::kEntryVirtualDisk) used[entry.vdId & kVdIdMask] = true;
   }
   *orderId = static_cast<std::uint8_t>(std::find(used, used + kOrderIdsSearched, false) - used);
   return kStatusSuccess;
@@ -146,7 +146,7 @@ StatusCode PlanCreate(std::uint8_t ctlrId, const VdCreateRequest& request, Creat
 
 StatusCode ReadCapabilities(const ArrayConfigRecord& record, const VdCreateRequest& request,
                             std::uint8_t raidCode, WalkResult* walk) {
-  for (const CapabilityEntry& entry : record.capabilityEntries()) {
+  for (const wire::CapabilityEntry& entry : record.capabilityEntries()) {
     if (!walk->stripeSizesTaken) {
       KadSupportedStripeSize(entry.stripe_sizes, &walk->stripeMask);
       walk->stripeSizesTaken = true;
@@ -163,8 +163,9 @@ StatusCode ReadCapabilities(const ArrayConfigRecord& record, const VdCreateReque
 
 // Checks one chosen disk in the order the firmware would refuse it, then marks its record.
 StatusCode CheckAndMarkDisk(std::uint8_t ctlrId, const ArrayConfigRecord& record,
-                            const DeviceRecord& device, std::uint32_t initMode, WalkResult* walk) {
-  if (device.array_id >= kFirstInactiveArrayId && device.array_id != kNoArrayId) {
+                            const wire::DeviceRecord& device, std::uint32_t initMode,
+                            WalkResult* walk) {
+  if (device.array_id >= wire::kFirstInactiveArrayId && device.array_id != wire::kNoArrayId) {
     return kStatusPdInInactiveVd;
   }
   std::uint32_t state = 0;
@@ -176,11 +177,11 @@ StatusCode CheckAndMarkDisk(std::uint8_t ctlrId, const ArrayConfigRecord& record
     LogMessage(2, "ERROR : Pd is not Active ");
     return kStatusInvalidInput;
   }
-  if ((device.state_flags & (kDevInArray | kDevHotSpare)) != 0) {
+  if ((device.state_flags & (wire::kDevInArray | wire::kDevHotSpare)) != 0) {
     LogMessage(2, "ERROR :  Pd is already configured");
     return kStatusInvalidInput;
   }
-  if ((device.candidacy & kDevArrayCandidate) == 0) {
+  if ((device.candidacy & wire::kDevArrayCandidate) == 0) {
     LogMessage(2, "ERROR :  Pd can not be configured in an array");
     return kStatusInvalidInput;
   }
@@ -202,14 +203,14 @@ StatusCode CheckAndMarkDisk(std::uint8_t ctlrId, const ArrayConfigRecord& record
     LogMessage(2, "Invalid init mode Supplied");
     return kStatusInvalidInput;
   }
-  record.MarkCmdFlags(kCmdIssue, kCmdSpareMark);
+  record.MarkCmdFlags(wire::kCmdIssue, wire::kCmdSpareMark);
   return kStatusSuccess;
 }
 
 // Steps 9 to 11: every record checked, the chosen disks marked, the level and stripe size held
 // against what the controller supports. The block is not sent when any check fails.
 StatusCode CheckConfiguration(std::uint8_t ctlrId, const VdCreateRequest& request,
-                              const CreatePlan& plan, ArrayConfigData& data) {
+                              const CreatePlan& plan, wire::ArrayConfigData& data) {
   WalkResult walk;
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
     if (record.capability() != nullptr) {
@@ -219,7 +220,7 @@ StatusCode CheckConfiguration(std::uint8_t ctlrId, const VdCreateRequest& reques
       }
       continue;
     }
-    const DeviceRecord* device = record.device();
+    const wire::DeviceRecord* device = record.device();
     if (device == nullptr) continue;
     const std::uint32_t* end = plan.handles + plan.diskCount;
     const std::uint32_t* found = std::find(plan.handles, end, device->res_handle);
@@ -247,7 +248,7 @@ StatusCode CheckConfiguration(std::uint8_t ctlrId, const VdCreateRequest& reques
 }
 
 StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& request,
-                                    const CreatePlan& plan, ArrayConfigData& data) {
+                                    const CreatePlan& plan, wire::ArrayConfigData& data) {
   std::uint32_t length = 0;
   if (StatusCode s = ArrayConfigTransferLength(data, &length); s != kStatusSuccess) return s;
   LogMessage(4, " --- VD creation stripe size %d = %d RAIDlevel %d", request.stripeSize,
@@ -257,10 +258,10 @@ StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& 
   StoreBe16(cdb + 4, request.stripeSize);
   cdb[6] = plan.raidCode;
   StoreBe32(cdb + 10, length);
-  IoaStatus status{};
-  const StatusCode result = ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController,
-                                                cdb, kRequestIoa, {data.bytes, length}, kDataOut,
-                                                &status, kLongTimeout, kOneRetry, plan.identifier);
+  wire::IoaStatus status{};
+  const StatusCode result = ztv_ioctl_with_addl(
+      ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa,
+      {data.bytes, length}, kDataOut, &status, kLongTimeout, kOneRetry, plan.identifier);
   if (result != kStatusSuccess) LogMessage(2, "--- Error in VD Creation");
   return result;
 }
@@ -269,27 +270,28 @@ StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& 
 // array, whose volume entry gives the handle.
 StatusCode KadGetVdResHandle(std::uint8_t ctlrId, const CreatePlan& plan, std::uint32_t* vdHandle) {
   const platform::FunctionTrace trace(__func__);
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   if (StatusCode s = KadGetConfigTbl(ctlrId, table.get()); s != kStatusSuccess) {
     LogMessage(2, "Get Config Table in KadGetVdResHandle Failed.");
     return s;
   }
-  const std::span<const ConfigEntry> entries(table->entries, ConfigEntryCount(*table));
+  const std::span<const wire::ConfigEntry> entries(table->entries, wire::ConfigEntryCount(*table));
   std::uint16_t arrayId = 0;
   for (std::size_t i = 0; i < plan.diskCount; ++i) {
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const ConfigEntry& e) {
-      return e.resourceHandle == plan.handles[i];
-    });
-    const bool agrees = entry != entries.end() && (i == 0 || ConfigEntryArrayId(*entry) == arrayId);
+    const auto entry = std::find_if(
+        entries.begin(), entries.end(),
+        [&](const wire::ConfigEntry& e) { return e.resourceHandle == plan.handles[i]; });
+    const bool agrees =
+        entry != entries.end() && (i == 0 || wire::ConfigEntryArrayId(*entry) == arrayId);
     if (!agrees) {
       LogMessage(2, "Vd index mismatch for Pd %d", static_cast<int>(i));
       return kStatusNotFound;
     }
-    arrayId = ConfigEntryArrayId(*entry);
+    arrayId = wire::ConfigEntryArrayId(*entry);
   }
-  for (const ConfigEntry& entry : entries) {
-    if (entry.entryType == kEntryVirtualDisk && ConfigEntryArrayId(entry) == arrayId) {
+  for (const wire::ConfigEntry& entry : entries) {
+    if (entry.entryType == wire::kEntryVirtualDisk && wire::ConfigEntryArrayId(entry) == arrayId) {
       LogMessage(4, "Vd Handle found");
       *vdHandle = entry.resourceHandle;
       return kStatusSuccess;
@@ -316,10 +318,10 @@ StatusCode KadWaitForVdCreate(std::uint8_t ctlrId, const CreatePlan& plan,
 StatusCode CreateVdisk(std::uint8_t ctlrId, const VdCreateRequest& request, CreatePlan& plan,
                        std::uint8_t* vdId) {
   if (StatusCode s = PlanCreate(ctlrId, request, &plan); s != kStatusSuccess) return s;
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   if (ReadArrayConfig(ctlrId, kReadTexts, &data) != kStatusSuccess) return kStatusRequestFailed;
   LogMessage(4, "--- Number of ztvsis_array_config_record %d",
-             data->bytes[offsetof(ArrayConfigHeader, record_count)]);
+             data->bytes[offsetof(wire::ArrayConfigHeader, record_count)]);
   if (StatusCode s = CheckConfiguration(ctlrId, request, plan, *data); s != kStatusSuccess) {
     return s;
   }
@@ -331,7 +333,7 @@ StatusCode CreateVdisk(std::uint8_t ctlrId, const VdCreateRequest& request, Crea
   KadDriverRescan(ctlrId);
   // The array exists from here on: a volume that does not start or initialize still is the new
   // virtual disk.
-  IoaStatus status{};
+  wire::IoaStatus status{};
   if (KadStartStopDevice(ctlrId, vdHandle, true, &status) == kStatusSuccess &&
       request.initMode == kInitModeQuick) {
     KadPerformFastInit(ctlrId, vdHandle);

@@ -23,7 +23,7 @@ struct VolumeGeometry {
 // capacity readers a failed (16) ends the initialization, which cannot know where the end is.
 StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, VolumeGeometry* geometry) {
   std::uint8_t short10[8];
-  IoaStatus status{};
+  wire::IoaStatus status{};
   StatusCode result = KadReadCapacity(ctlrId, vdHandle, short10, &status, true);
   if (result != kStatusSuccess) {
     LogMessage(2, "VdRead Capacity failed in create Vd.");
@@ -68,7 +68,7 @@ StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
     LogMessage(2, "ERROR : Memory Alloc failure in Fast Init");
     return kStatusRequestFailed;
   }
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const auto write = [&](std::uint64_t lba, std::uint32_t bytes) {
     return KadWriteSectors(ctlrId, vdHandle, lba, zeros.span(), bytes, block, &status);
   };

@@ -11,7 +11,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/vd_init.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/links/fabricated_event.h"
@@ -52,7 +52,7 @@ void SendQuickInitEvent(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t c
 // Starts the volume, then zeroes it between the started and the completed event; the completed
 // event is sent whether or not the zeroing succeeded.
 StatusCode StartAndInitialize(std::uint8_t ctlrId, std::uint32_t vdId, std::uint32_t vdHandle) {
-  IoaStatus status{};
+  wire::IoaStatus status{};
   if (StatusCode s = KadStartStopDevice(ctlrId, vdHandle, true, &status); s != kStatusSuccess) {
     return s;
   }
@@ -75,11 +75,11 @@ StatusCode KadFastInitVdisk(const VdInitRequest& request) {
   if (StatusCode s = access.Begin(request.ctlrId, kShareNone); s != kStatusSuccess) return s;
   VdInfo info{};
   if (StatusCode s = FindVd(access.id(), request.vdId, &info); s != kStatusSuccess) return s;
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   if (StatusCode s = ReadArrayConfig(access.id(), kReadTexts, &data); s != kStatusSuccess) {
     return s;
   }
-  const ArrayRecord* array = FindArrayRecord(*data, info.arrayId);
+  const wire::ArrayRecord* array = FindArrayRecord(*data, info.arrayId);
   if (array == nullptr) {
     LogMessage(2, "ERROR : No such Vd found");
     return kStatusInvalidInput;

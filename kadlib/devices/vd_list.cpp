@@ -4,7 +4,7 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
-#include "kadlib/devices/vd_info.h"
+#include "kadlib/transport/vd_info.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -21,13 +21,15 @@ StatusCode KadGetVdiskList(void* in, void* out) {
   ControllerAccess access;
   StatusCode status = access.Begin(ctlrId, kShareRead, ControllerLock::kSkip);
   if (status != kStatusSuccess) return status;
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) return status;
-  for (std::size_t i = 0; i < ConfigEntryCount(*table) && list->vdCount < kMaxVirtualDisks; ++i) {
-    const ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == kEntryVirtualDisk) list->vdId[list->vdCount++] = entry.vdId & kVdIdMask;
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table) && list->vdCount < kMaxVirtualDisks;
+       ++i) {
+    const wire::ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == wire::kEntryVirtualDisk)
+      list->vdId[list->vdCount++] = entry.vdId & kVdIdMask;
   }
   return kStatusSuccess;
 }

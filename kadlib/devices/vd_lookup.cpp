@@ -9,11 +9,11 @@
 namespace kad {
 namespace {
 
-VdInfo InfoFromEntry(const ConfigEntry& entry) {
+VdInfo InfoFromEntry(const wire::ConfigEntry& entry) {
   VdInfo info{};
   info.resHandle = entry.resourceHandle;
-  info.arrayId = ConfigEntryArrayId(entry);
-  std::memcpy(info.volumeId, ConfigEntryVolumeId(entry), kVolumeIdSize);
+  info.arrayId = wire::ConfigEntryArrayId(entry);
+  std::memcpy(info.volumeId, wire::ConfigEntryVolumeId(entry), wire::kVolumeIdSize);
   info.orderId = entry.vdId;
   return info;
 }
@@ -22,13 +22,13 @@ VdInfo InfoFromEntry(const ConfigEntry& entry) {
 template <typename Predicate>
 StatusCode FindVolumeSet(std::uint8_t ctlrId, VdInfo* info, Predicate matches) {
   if (info == nullptr) return kStatusInvalidInput;
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) return kStatusRequestFailed;
   const StatusCode status = KadGetConfigTbl(ctlrId, table.get());
   if (status != kStatusSuccess) return status;
-  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
-    const ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == kEntryVirtualDisk && matches(entry)) {
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
+    const wire::ConfigEntry& entry = table->entries[i];
+    if (entry.entryType == wire::kEntryVirtualDisk && matches(entry)) {
       *info = InfoFromEntry(entry);
       return kStatusSuccess;
     }
@@ -41,13 +41,13 @@ StatusCode FindVolumeSet(std::uint8_t ctlrId, VdInfo* info, Predicate matches) {
 StatusCode KadGetVdInfoFromOrderId(std::uint8_t ctlrId, std::uint8_t orderId, VdInfo* info) {
   const platform::FunctionTrace trace(__func__);
   return FindVolumeSet(ctlrId, info,
-                       [orderId](const ConfigEntry& entry) { return entry.vdId == orderId; });
+                       [orderId](const wire::ConfigEntry& entry) { return entry.vdId == orderId; });
 }
 
 StatusCode KadGetVdInfoFromArrayId(std::uint8_t ctlrId, std::uint16_t arrayId, VdInfo* info) {
   const platform::FunctionTrace trace(__func__);
-  return FindVolumeSet(ctlrId, info, [arrayId](const ConfigEntry& entry) {
-    return ConfigEntryArrayId(entry) == arrayId;
+  return FindVolumeSet(ctlrId, info, [arrayId](const wire::ConfigEntry& entry) {
+    return wire::ConfigEntryArrayId(entry) == arrayId;
   });
 }
 
@@ -55,8 +55,8 @@ StatusCode KadGetVdInfoFromVolumeInfo(std::uint8_t ctlrId, const std::uint8_t* v
                                       VdInfo* info) {
   const platform::FunctionTrace trace(__func__);
   if (volumeId == nullptr || info == nullptr) return kStatusInvalidInput;
-  const StatusCode status = FindVolumeSet(ctlrId, info, [volumeId](const ConfigEntry& entry) {
-    return std::memcmp(ConfigEntryVolumeId(entry), volumeId, kVolumeIdSize) == 0;
+  const StatusCode status = FindVolumeSet(ctlrId, info, [volumeId](const wire::ConfigEntry& entry) {
+    return std::memcmp(wire::ConfigEntryVolumeId(entry), volumeId, wire::kVolumeIdSize) == 0;
   });
   if (status == kStatusNotFound) {
     info->orderId = 255;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kadlib/devices/vd_info.h"
+#include "kadlib/transport/vd_info.h"
 #include "kadlib/kadlib.h"
 
 namespace kad {

@@ -5,7 +5,7 @@
 
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
@@ -21,22 +21,22 @@ constexpr ArrayConfigReadTexts kReadTexts{"KadGetVdProprties Failed.", "KadGetVd
 
 // Walks the records up to the VD's array record: the members listed before it, then what it and
 // the volume give. Device records after the array record are not looked at.
-StatusCode FillFromArrayConfig(std::uint8_t ctlrId, ArrayConfigData& data, const VdInfo& info,
+StatusCode FillFromArrayConfig(std::uint8_t ctlrId, wire::ArrayConfigData& data, const VdInfo& info,
                                std::uint32_t vdId, VdProps* props) {
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    if (const DeviceRecord* device = record.device()) {
+    if (const wire::DeviceRecord* device = record.device()) {
       if (device->array_id == info.arrayId) AddVdMember(ctlrId, device->res_handle, props);
       continue;
     }
-    const ArrayRecord* array = record.array();
-    if (array == nullptr || array->raid_code == kRaidCodeUnused ||
+    const wire::ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == wire::kRaidCodeUnused ||
         array->array_id != info.arrayId) {
       continue;
     }
     const StatusCode status = FillVdFromArrayRecord(*array, props);
     if (status != kStatusSuccess) return status;
-    ConfigEntry entry{};
-    IoaStatus ioaStatus{};
+    wire::ConfigEntry entry{};
+    wire::IoaStatus ioaStatus{};
     if (KadGetConfigEntry(ctlrId, props->resHandle, &entry, &ioaStatus) == kStatusSuccess) {
       props->configEntryWord = VdConfigEntryWord(entry);
     }
@@ -61,7 +61,7 @@ StatusCode GetVdProps(std::uint8_t ctlrId, std::uint32_t vdId, DriverStatistics*
     props->partiallyConfigured = 1;
     LogMessage(4, "DEBUG : Vset is an Array!!");
   }
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status != kStatusSuccess) return status;
   status = FillFromArrayConfig(ctlrId, *data, info, vdId, props);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/listed_disk.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/volume_capacity.h"
@@ -19,7 +19,7 @@ inline constexpr std::size_t kConfigEntryByte14 = 14;
 
 }  // namespace
 
-StatusCode FillVdFromArrayRecord(const ArrayRecord& array, VdProps* props) {
+StatusCode FillVdFromArrayRecord(const wire::ArrayRecord& array, VdProps* props) {
   if (array.res_handle == kResourceHandleController) {
     LogMessage(2, "ERROR : Invalid VD resource handle");
     return kStatusPdInInactiveVd;  // an array without a volume is not an active one
@@ -29,7 +29,7 @@ StatusCode FillVdFromArrayRecord(const ArrayRecord& array, VdProps* props) {
   props->arrayId = array.array_id;
   // Whether 0xA0 is RAID 1 depends on the member count, known once the walk is over.
   props->raidLevel = RaidLevelFromCode(array.raid_code, 0);
-  props->spareProtected = (array.state_flags & kArraySpareProtected) != 0 ? 1 : 0;
+  props->spareProtected = (array.state_flags & wire::kArraySpareProtected) != 0 ? 1 : 0;
   std::memcpy(props->vdName, array.vd_name, sizeof(props->vdName));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&array);
   std::memcpy(props->arrayRecordBytes28, bytes + kArrayRecordBytes28,
@@ -41,7 +41,7 @@ StatusCode FillVdFromArrayRecord(const ArrayRecord& array, VdProps* props) {
   return kStatusSuccess;
 }
 
-std::uint16_t VdConfigEntryWord(const ConfigEntry& entry) {
+std::uint16_t VdConfigEntryWord(const wire::ConfigEntry& entry) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&entry);
   return static_cast<std::uint16_t>(bytes[kConfigEntryByte13] * 256 + bytes[kConfigEntryByte14]);
 }

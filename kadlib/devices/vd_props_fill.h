@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "kadlib/kadlib.h"
-#include "kadlib/transport/config_table.h"
+#include "wire/config_table.h"
 #include "kadlib/transport/driver_statistics.h"
 
 namespace kad {
@@ -15,10 +15,10 @@ namespace kad {
 // resHandle, stripeSize, arrayId, raidLevel, spareProtected, vdName and the copies of the array
 // record's bytes 28-59. 0x1000000A, with "ERROR : Invalid VD resource handle" in the log, for a
 // record without a valid volume handle (nothing filled then).
-StatusCode FillVdFromArrayRecord(const ArrayRecord& array, VdProps* props);
+StatusCode FillVdFromArrayRecord(const wire::ArrayRecord& array, VdProps* props);
 
 // The word at offset 110: byte 13 of the volume's table entry times 256, plus byte 14.
-std::uint16_t VdConfigEntryWord(const ConfigEntry& entry);
+std::uint16_t VdConfigEntryWord(const wire::ConfigEntry& entry);
 
 // Appends the disk to the member list unless it already holds eight; a disk whose slot cannot be
 // told is left out.

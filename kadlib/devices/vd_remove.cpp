@@ -24,7 +24,7 @@ StatusCode DeleteVd(std::uint8_t ctlrId, std::uint32_t vdId) {
   }
   if (partiallyConfigured) LogMessage(4, "DEBUG : Vset is an Array !!");
   LogMessage(4, "Vd index of the VD to be deleted= <%u>", static_cast<unsigned>(info.arrayId));
-  IoaStatus ioaStatus{};
+  wire::IoaStatus ioaStatus{};
   status = KadDeleteVdUtil(ctlrId, info.arrayId, &ioaStatus);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to Delete VirualDisk .");

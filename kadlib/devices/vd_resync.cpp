@@ -2,7 +2,7 @@
 // marked and the array configuration goes back with Resync Array Protection.
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
@@ -20,15 +20,16 @@ constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure at KadC
 
 // Marks the VD's array records: 0x1000000B at the first that may not be resynced, 0x10000003
 // when there is none.
-StatusCode MarkForResync(ArrayConfigData& data, std::uint16_t arrayId) {
+StatusCode MarkForResync(wire::ArrayConfigData& data, std::uint16_t arrayId) {
   bool marked = false;
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    const ArrayRecord* array = record.array();
-    if (array == nullptr || array->raid_code == kRaidCodeUnused || array->array_id != arrayId) {
+    const wire::ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == wire::kRaidCodeUnused ||
+        array->array_id != arrayId) {
       continue;
     }
-    if ((array->candidacy & kArrayResyncCandidate) == 0) return kStatusNotResyncCandidate;
-    record.MarkCmdFlags(kCmdIssue);
+    if ((array->candidacy & wire::kArrayResyncCandidate) == 0) return kStatusNotResyncCandidate;
+    record.MarkCmdFlags(wire::kCmdIssue);
     marked = true;
   }
   if (!marked) {
@@ -47,13 +48,13 @@ StatusCode Resync(std::uint8_t ctlrId, std::uint32_t vdId) {
     return status;
   }
   if (partiallyConfigured) LogMessage(4, "DEBUG : Virtual Disk is an Array !!");
-  std::unique_ptr<ArrayConfigData> data;
+  std::unique_ptr<wire::ArrayConfigData> data;
   status = ReadArrayConfig(ctlrId, kReadTexts, &data);
   if (status != kStatusSuccess) return status;
   status = MarkForResync(*data, info.arrayId);
   if (status != kStatusSuccess) return status;
   LogMessage(4, "Calling ztv_ioctl for Resync array protection");
-  IoaStatus ioaStatus{};
+  wire::IoaStatus ioaStatus{};
   status = SendArrayConfig(ctlrId, kOpResyncArrayProtection, 0, data.get(), &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "ERROR : VD Resync Failed");
   return status;

@@ -2,7 +2,7 @@
 // and sent back with the records to act on marked.
 #include <cstring>
 
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
@@ -13,7 +13,7 @@
 
 namespace kad {
 
-StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data) {
+StatusCode kadGetArrayQueryData(const void* input, wire::ArrayConfigData* data) {
   const platform::FunctionTrace trace(__func__);
   if (input == nullptr) return kStatusInvalidInput;
   const std::uint8_t ctlrId = *static_cast<const std::uint8_t*>(input);
@@ -31,7 +31,7 @@ StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data) {
 }
 
 StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_t action,
-                           ArrayConfigData* data, IoaStatus* status) {
+                           wire::ArrayConfigData* data, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   std::uint32_t length = 0;
   if (data == nullptr || status == nullptr ||
@@ -40,12 +40,12 @@ StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_
   }
   Cdb cdb{opcode, action};
   StoreBe32(cdb + 10, length);
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa,
+  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa,
                    {data->bytes, length}, kDataOut, status);
 }
 
-StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, ArrayConfigData* data,
-                                      std::uint8_t action, IoaStatus* status) {
+StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, wire::ArrayConfigData* data,
+                                      std::uint8_t action, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (action != kUnconfigureArray && action != kUnconfigureSpares) {
     LogMessage(2,

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "kadlib/devices/vd_info.h"
+#include "kadlib/transport/vd_info.h"
 #include "kadlib/kadlib.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "kadlib/transport/transport.h"
 
 namespace kad {
@@ -16,7 +16,7 @@ namespace kad {
 // An IOA request for data from `handle` (the controller's own handle for its structures): the
 // caller fills the command block's first ten bytes, the allocation length goes to bytes 10-13.
 StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
-                       std::span<std::uint8_t> data, IoaStatus* status);
+                       std::span<std::uint8_t> data, wire::IoaStatus* status);
 
 // Standard INQUIRY when `page` is 0xFF, else vital product data page `page`; `requestType` is 0
 // (through the controller) or 5 (straight to a physical disk). At most 65535 bytes.
@@ -29,35 +29,38 @@ inline constexpr std::size_t kModeSenseLength = 255;
 // MODE SENSE(6) of the controller's `pageCode` into at least 255 bytes.
 StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode, std::span<std::uint8_t> buffer);
 // MODE SELECT(6) of `data` (at most 255 bytes) to the controller.
-StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaStatus* status);
+StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data,
+                         wire::IoaStatus* status);
 
 // READ CAPACITY (10) into 8 bytes and (16) into 32 bytes; both zero the buffer first.
 StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
-                           std::span<std::uint8_t, 8> data, IoaStatus* status, bool isVirtualDisk);
+                           std::span<std::uint8_t, 8> data, wire::IoaStatus* status,
+                           bool isVirtualDisk);
 StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
-                             std::span<std::uint8_t, 32> data, IoaStatus* status,
+                             std::span<std::uint8_t, 32> data, wire::IoaStatus* status,
                              bool isVirtualDisk);
 
 StatusCode KadStartStopDevice(std::uint8_t ctlrId, std::uint32_t handle, bool start,
-                              IoaStatus* status);
+                              wire::IoaStatus* status);
 StatusCode KadSendTUR(std::uint8_t ctlrId, std::uint32_t handle);
 
 StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<std::uint8_t> buffer,
-                         std::uint8_t mode, std::uint8_t bufferId, IoaStatus* status);
+                         std::uint8_t mode, std::uint8_t bufferId, wire::IoaStatus* status);
 
 // READ or WRITE of `byteLength` bytes from `lba`, in blocks of `blockSize`: the 10-byte form while
 // the blocks stay within 32-bit addresses and a 16-bit count, the 16-byte form otherwise.
 StatusCode KadReadSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                           std::uint32_t byteLength, std::uint32_t blockSize,
-                          std::span<std::uint8_t> buffer, IoaStatus* status);
+                          std::span<std::uint8_t> buffer, wire::IoaStatus* status);
 StatusCode KadWriteSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                            std::span<std::uint8_t> buffer, std::uint32_t byteLength,
-                           std::uint32_t blockSize, IoaStatus* status);
+                           std::uint32_t blockSize, wire::IoaStatus* status);
 
 inline constexpr std::size_t kDeviceStatusSize = 44;
 // The 44-byte device status (0xC2) of a disk or volume; zeroes the buffer first.
 StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
-                              std::span<std::uint8_t, kDeviceStatusSize> buffer, IoaStatus* status);
+                              std::span<std::uint8_t, kDeviceStatusSize> buffer,
+                              wire::IoaStatus* status);
 // Disk state (kPdState*) and volume state (kVdState*) decoded from the device status.
 StatusCode KadGetPdState(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t* state);
 StatusCode KadGetVdState(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t* state);

@@ -9,7 +9,7 @@
 
 namespace kad {
 
-StatusCode KadGetConfigTbl(std::uint8_t ctlrId, ConfigTable* table, IoaStatus* status) {
+StatusCode KadGetConfigTbl(std::uint8_t ctlrId, wire::ConfigTable* table, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (table == nullptr) return kStatusInvalidInput;
   std::memset(table, 0, sizeof(*table));
@@ -28,14 +28,14 @@ StatusCode KadGetConfigTbl(std::uint8_t ctlrId, ConfigTable* table, IoaStatus* s
   return kStatusSuccess;
 }
 
-StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, ConfigEntry* entry,
-                             IoaStatus* status) {
+StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, wire::ConfigEntry* entry,
+                             wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (entry == nullptr) {
     LogMessage(2, "ERROR : Config entry buffer is UnAllocated");
     return kStatusInvalidInput;
   }
-  auto table = MakeZeroed<ConfigTable>();
+  auto table = MakeZeroed<wire::ConfigTable>();
   if (!table) {
     LogMessage(2, "Malloc failed in KadGetConfigEntry");
     return kStatusRequestFailed;
@@ -45,7 +45,7 @@ StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, Confi
     LogMessage(2, "Config Table Query failed in KadGetConfigEntry");
     return result;
   }
-  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
     if (table->entries[i].resourceHandle == resHandle) {
       *entry = table->entries[i];
       return kStatusSuccess;

@@ -5,36 +5,37 @@
 
 #include <cstdint>
 
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "kadlib/kadlib.h"
-#include "kadlib/transport/config_table.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/config_table.h"
+#include "wire/ioa_packet.h"
 
 namespace kad {
 
 // Reads the whole table (zeroed first). `status`, when given, receives the status block.
-StatusCode KadGetConfigTbl(std::uint8_t ctlrId, ConfigTable* table, IoaStatus* status = nullptr);
+StatusCode KadGetConfigTbl(std::uint8_t ctlrId, wire::ConfigTable* table,
+                           wire::IoaStatus* status = nullptr);
 // The table entry of `resHandle`: 0x10000003 when there is none.
-StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, ConfigEntry* entry,
-                             IoaStatus* status);
+StatusCode KadGetConfigEntry(std::uint8_t ctlrId, std::uint32_t resHandle, wire::ConfigEntry* entry,
+                             wire::IoaStatus* status);
 
 // Reads the array configuration; `input` is any record whose first byte is the controller id.
-StatusCode kadGetArrayQueryData(const void* input, ArrayConfigData* data);
+StatusCode kadGetArrayQueryData(const void* input, wire::ArrayConfigData* data);
 // Sends the whole block back as the parameter data of a configuration request (`opcode` with
 // `action` in byte 1, total_length in bytes 10-13). 0x10000001 when total_length does not fit the
 // buffer.
 StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_t action,
-                           ArrayConfigData* data, IoaStatus* status);
+                           wire::ArrayConfigData* data, wire::IoaStatus* status);
 // Stop Array Protection with the block as marked: action 0 deletes the marked array, action 1
 // removes the marked hot spares; the driver is then asked to rescan.
 inline constexpr std::uint8_t kUnconfigureArray = 0;
 inline constexpr std::uint8_t kUnconfigureSpares = 1;
-StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, ArrayConfigData* data,
-                                      std::uint8_t action, IoaStatus* status);
+StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, wire::ArrayConfigData* data,
+                                      std::uint8_t action, wire::IoaStatus* status);
 
 // Deletes the array `arrayId` (stopping its volume first when it is a virtual disk), unless it is
 // the boot volume or holds partitions.
-StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus* status);
+StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, wire::IoaStatus* status);
 // 0, 0x1000000E for the boot volume, 0x1000000D for a volume with partitions (in that order).
 // A check that cannot tell refuses: the status of the boot volume query, the volume lookup or the
 // partition check that failed. A failed volume, whose data no host can reach, is permitted
@@ -57,11 +58,11 @@ struct EnclosureList {
 };
 // Examines the table's entries from the first (always at least one) and keeps the first
 // enclosure services device whose standard inquiry of `inquiryLength` bytes answers.
-void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, EnclosureList* list,
+void KadGetEnclosureList(std::uint8_t ctlrId, const wire::ConfigTable& table, EnclosureList* list,
                          std::size_t inquiryLength = kEnclosureInquiryLength);
 
 StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
-                                  std::uint32_t length, ResourceSlotInfo* info);
+                                  std::uint32_t length, wire::ResourceSlotInfo* info);
 
 StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePdId,
                                   std::uint32_t* resHandle);

@@ -22,13 +22,13 @@ inline constexpr std::size_t kEntrySize = 12;
 StatusCode KadGetDriverStatistics(std::uint8_t ctlrId, DriverStatistics* statistics) {
   const platform::FunctionTrace trace(__func__);
   if (statistics == nullptr) return kStatusInvalidInput;
-  ZeroedBuffer answer(DriverQueryDataSize(kQueryStatistics));
+  ZeroedBuffer answer(wire::DriverQueryDataSize(wire::kQueryStatistics));
   if (!answer.ok()) {
     LogMessage(2, "ERROR: failed to allocate memory for get driver stats");
     return kStatusRequestFailed;
   }
   std::memset(statistics, 0, sizeof(*statistics));
-  const Cdb cdb{kQueryStatistics};
+  const Cdb cdb{wire::kQueryStatistics};
   const StatusCode result = ztv_query_driver(ctlrId, ControllerDevice(ctlrId), cdb, answer.span());
   if (result != kStatusSuccess) {
     LogMessage(2, "--- ioctl call failed in KadGetDriverStatistics");

@@ -22,23 +22,23 @@ inline constexpr std::size_t kCacheModeAnswerSize = 16;
 inline constexpr std::uint32_t kLongTimeout = 120;
 
 StatusCode SendIoa(std::uint8_t ctlrId, std::uint32_t handle, const Cdb& cdb,
-                   std::span<std::uint8_t> data, int direction, IoaStatus* status) {
-  IoaStatus own{};
-  return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, kRequestIoa, data, direction,
+                   std::span<std::uint8_t> data, int direction, wire::IoaStatus* status) {
+  wire::IoaStatus own{};
+  return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, wire::kRequestIoa, data, direction,
                    status != nullptr ? status : &own);
 }
 
 }  // namespace
 
 StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
-                       std::span<std::uint8_t> data, IoaStatus* status) {
+                       std::span<std::uint8_t> data, wire::IoaStatus* status) {
   StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
   return SendIoa(ctlrId, handle, cdb, data, kDataIn, status);
 }
 
 StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
                               std::span<std::uint8_t, kDeviceStatusSize> buffer,
-                              IoaStatus* status) {
+                              wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   std::fill(buffer.begin(), buffer.end(), 0);
   Cdb cdb{kOpDeviceStatus};
@@ -75,10 +75,10 @@ StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::u
   const platform::FunctionTrace trace(__func__);
   Cdb cdb{kOpChangeArrayIdentifier, changeType};
   StoreBe16(cdb + 2, vdInfo.arrayId);
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode result =
-      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb, kRequestIoa, {},
-                          kNoData, &status, kLongTimeout, 1, block);
+      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb,
+                          wire::kRequestIoa, {}, kNoData, &status, kLongTimeout, 1, block);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : Failed to change VD Order Id");
   return result;
 }

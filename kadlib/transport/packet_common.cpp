@@ -7,10 +7,10 @@
 
 namespace kad {
 
-void FillPacketHeader(PacketHeader& header, std::uint32_t timeout, std::uint32_t controlCode,
+void FillPacketHeader(wire::PacketHeader& header, std::uint32_t timeout, std::uint32_t controlCode,
                       std::uint32_t length) {
-  header.headerLength = kPacketHeaderLength;
-  std::memcpy(header.signature, kPacketSignature, sizeof(header.signature));
+  header.headerLength = wire::kPacketHeaderLength;
+  std::memcpy(header.signature, wire::kPacketSignature, sizeof(header.signature));
   header.timeout = timeout;
   header.controlCode = controlCode;
   header.returnCode = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/sys_error.h"
 
 namespace kad {
@@ -12,7 +12,7 @@ namespace kad {
 inline constexpr std::uint32_t kBasicTimeout = 2;
 inline constexpr std::uint32_t kBusyWaitMs = 500;
 
-void FillPacketHeader(PacketHeader& header, std::uint32_t timeout, std::uint32_t controlCode,
+void FillPacketHeader(wire::PacketHeader& header, std::uint32_t timeout, std::uint32_t controlCode,
                       std::uint32_t length);
 
 // Logs a refused attempt; a busy driver is given 500 ms before the caller goes on.

@@ -51,7 +51,7 @@ StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle,
   const std::uint32_t blocks = (kSectorSize + blockLength - 1) / blockLength;
   ZeroedBuffer buffer(std::size_t{blocks} * blockLength);
   if (!buffer.ok()) return kStatusRequestFailed;
-  IoaStatus status{};
+  wire::IoaStatus status{};
   result = KadReadSectors(ctlrId, vdHandle, 0, blocks * blockLength, blockLength, buffer.span(),
                           &status);
   if (result != kStatusSuccess) {

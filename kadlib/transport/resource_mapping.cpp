@@ -18,12 +18,13 @@ namespace {
 
 inline constexpr std::uint8_t kPeripheralEnclosure = 0x0D;
 
-std::size_t DescriptorCount(const ResourceSlotInfo& info) {
-  return std::min<std::size_t>(info.descriptorCount, kMaxSlotDescriptors);
+std::size_t DescriptorCount(const wire::ResourceSlotInfo& info) {
+  return std::min<std::size_t>(info.descriptorCount, wire::kMaxSlotDescriptors);
 }
 
 // The configuration table and its enclosure list, as both mappings start.
-StatusCode ReadTableAndEnclosures(std::uint8_t ctlrId, ConfigTable* table, EnclosureList* list) {
+StatusCode ReadTableAndEnclosures(std::uint8_t ctlrId, wire::ConfigTable* table,
+                                  EnclosureList* list) {
   const StatusCode status = KadGetConfigTbl(ctlrId, table);
   if (status != kStatusSuccess) return status;
   KadGetEnclosureList(ctlrId, *table, list);
@@ -32,18 +33,18 @@ StatusCode ReadTableAndEnclosures(std::uint8_t ctlrId, ConfigTable* table, Enclo
 
 }  // namespace
 
-void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, EnclosureList* list,
+void KadGetEnclosureList(std::uint8_t ctlrId, const wire::ConfigTable& table, EnclosureList* list,
                          std::size_t inquiryLength) {
   const platform::FunctionTrace trace(__func__);
   list->count = 0;
-  const std::size_t entries = std::max<std::size_t>(ConfigEntryCount(table), 1);
+  const std::size_t entries = std::max<std::size_t>(wire::ConfigEntryCount(table), 1);
   std::uint8_t inquiry[100] = {};
   inquiryLength = std::min(inquiryLength, sizeof(inquiry));
   for (std::size_t i = 0; i < entries; ++i) {
-    const ConfigEntry& entry = table.entries[i];
-    if (entry.entryType != kEntryOtherDevice) continue;
+    const wire::ConfigEntry& entry = table.entries[i];
+    if (entry.entryType != wire::kEntryOtherDevice) continue;
     KadSendTUR(ctlrId, entry.resourceHandle);
-    const StatusCode status = KadScsiInquiry(ctlrId, entry.resourceHandle, kRequestScsi,
+    const StatusCode status = KadScsiInquiry(ctlrId, entry.resourceHandle, wire::kRequestScsi,
                                              kStandardInquiry, {inquiry, inquiryLength});
     if (status == kStatusSuccess && (inquiry[0] & 0x1F) == kPeripheralEnclosure) {
       std::copy_n(inquiry, kEnclosureInquiryLength, list->inquiry[list->count]);
@@ -54,7 +55,7 @@ void KadGetEnclosureList(std::uint8_t ctlrId, const ConfigTable& table, Enclosur
 }
 
 StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
-                                  std::uint32_t length, ResourceSlotInfo* info) {
+                                  std::uint32_t length, wire::ResourceSlotInfo* info) {
   const platform::FunctionTrace trace(__func__);
   if (info == nullptr || length > sizeof(*info)) return kStatusInvalidInput;
   LogMessage(4, "DEBUG: Looking for resHandle : <0x%x>", resHandle);
@@ -75,8 +76,8 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
   // one-byte fields names no disk, rather than the disk its low byte happens to name.
   const std::uint32_t slotId = CompositeSlot(compositePdId);
   const std::uint32_t enclosureIndex = CompositeEnclosure(compositePdId);
-  auto table = MakeZeroed<ConfigTable>();
-  auto info = MakeZeroed<ResourceSlotInfo>();
+  auto table = MakeZeroed<wire::ConfigTable>();
+  auto info = MakeZeroed<wire::ResourceSlotInfo>();
   if (!table || !info) return kStatusRequestFailed;
   EnclosureList enclosures{};
   const StatusCode status = ReadTableAndEnclosures(ctlrId, table.get(), &enclosures);
@@ -89,11 +90,11 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
   LogMessage(4, "DEBUG : Looking for slot Id: < %d > , encl resHandle < %x >",
              static_cast<int>(slotId), enclosureHandle);
 
-  for (std::size_t i = 0; i < ConfigEntryCount(*table); ++i) {
-    const ConfigEntry& entry = table->entries[i];
-    if (entry.entryType != kEntryPhysicalDisk) continue;
-    if (KadGetResourceSlotInfo(ctlrId, entry.resourceHandle, kResourceSlotInfoSize, info.get()) !=
-        kStatusSuccess) {
+  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
+    const wire::ConfigEntry& entry = table->entries[i];
+    if (entry.entryType != wire::kEntryPhysicalDisk) continue;
+    if (KadGetResourceSlotInfo(ctlrId, entry.resourceHandle, wire::kResourceSlotInfoSize,
+                               info.get()) != kStatusSuccess) {
       LogMessage(4,
                  "DEBUG : Failed to get the resource slot info for <0x%x>, moving to next device",
                  entry.resourceHandle);
@@ -101,7 +102,7 @@ StatusCode KadCompPdIdToResHandle(std::uint8_t ctlrId, std::uint32_t compositePd
     }
     LogMessage(4, "DEBUG : No. of Mapping descriptors < %d >", info->descriptorCount);
     for (std::size_t d = 0; d < DescriptorCount(*info); ++d) {
-      const SlotDescriptor& descriptor = info->descriptors[d];
+      const wire::SlotDescriptor& descriptor = info->descriptors[d];
       LogMessage(4, "Slot Id Got : < %d > ,  Encl resHandle < %x >", descriptor.slotId,
                  descriptor.enclosureHandle);
       if (descriptor.slotId == slotId && descriptor.enclosureHandle == enclosureHandle) {
@@ -120,8 +121,8 @@ StatusCode KadResHandleToCompPdId(std::uint8_t ctlrId, std::uint32_t resHandle,
                                   CompPdIdResult* result) {
   const platform::FunctionTrace trace(__func__);
   if (result == nullptr) return kStatusInvalidInput;
-  auto table = MakeZeroed<ConfigTable>();
-  auto info = MakeZeroed<ResourceSlotInfo>();
+  auto table = MakeZeroed<wire::ConfigTable>();
+  auto info = MakeZeroed<wire::ResourceSlotInfo>();
   if (!table || !info) return kStatusRequestFailed;
   EnclosureList enclosures{};
   StatusCode status = ReadTableAndEnclosures(ctlrId, table.get(), &enclosures);
@@ -130,12 +131,12 @@ StatusCode KadResHandleToCompPdId(std::uint8_t ctlrId, std::uint32_t resHandle,
     LogMessage(2, "ERROR: No Enclosures Detected");
     return kStatusNotFound;
   }
-  status = KadGetResourceSlotInfo(ctlrId, resHandle, kResourceSlotInfoSize, info.get());
+  status = KadGetResourceSlotInfo(ctlrId, resHandle, wire::kResourceSlotInfoSize, info.get());
   if (status != kStatusSuccess) return status;
   // A device without a slot descriptor sits in no slot: it has no CompositePdId.
   if (DescriptorCount(*info) == 0) return kStatusNotFound;
 
-  const SlotDescriptor& descriptor = info->descriptors[0];
+  const wire::SlotDescriptor& descriptor = info->descriptors[0];
   result->slotId = descriptor.slotId;
   for (std::uint16_t i = 0; i < enclosures.count; ++i) {
     if (enclosures.handles[i] == descriptor.enclosureHandle) result->enclosureIndex = i;

@@ -14,8 +14,8 @@ namespace kad {
 namespace {
 
 StatusCode Send(std::uint8_t ctlrId, std::uint32_t handle, const Cdb& cdb, std::uint8_t type,
-                std::span<std::uint8_t> data, int direction, IoaStatus* status) {
-  IoaStatus own{};
+                std::span<std::uint8_t> data, int direction, wire::IoaStatus* status) {
+  wire::IoaStatus own{};
   return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, type, data, direction,
                    status != nullptr ? status : &own);
 }
@@ -26,7 +26,7 @@ StatusCode LogOnFailure(StatusCode status, const char* text) {
 }
 
 std::uint8_t CapacityRequestType(bool isVirtualDisk) {
-  return isVirtualDisk ? kRequestScsi : kRequestPdDirect;
+  return isVirtualDisk ? wire::kRequestScsi : wire::kRequestPdDirect;
 }
 
 // Fills a READ/WRITE block for `blocks` blocks at `lba`.
@@ -49,7 +49,7 @@ void FillTransferCdb(Cdb& cdb, std::uint8_t opcode10, std::uint8_t opcode16, std
 
 StatusCode Transfer(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                     std::uint32_t byteLength, std::uint32_t blockSize,
-                    std::span<std::uint8_t> buffer, IoaStatus* status, bool write) {
+                    std::span<std::uint8_t> buffer, wire::IoaStatus* status, bool write) {
   // A block size of 0 cannot form a block count; a buffer shorter than the transfer is refused.
   if (blockSize == 0 || buffer.size() < byteLength) return kStatusInvalidInput;
   Cdb cdb{};
@@ -58,7 +58,7 @@ StatusCode Transfer(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba
   } else {
     FillTransferCdb(cdb, 0x28, 0x88, 0x00, lba, byteLength / blockSize);
   }
-  return LogOnFailure(Send(ctlrId, handle, cdb, kRequestScsi, buffer.first(byteLength),
+  return LogOnFailure(Send(ctlrId, handle, cdb, wire::kRequestScsi, buffer.first(byteLength),
                            write ? kDataOut : kDataIn, status),
                       "--- Error in Retrieving Data");
 }
@@ -87,23 +87,25 @@ StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode,
   Cdb cdb{0x1A};
   cdb[2] = pageCode;
   cdb[4] = kModeSenseLength;
-  return LogOnFailure(Send(ctlrId, kResourceHandleController, cdb, kRequestScsi,
+  return LogOnFailure(Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi,
                            buffer.first(kModeSenseLength), kDataIn, nullptr),
                       "--- error in Mode Sense");
 }
 
-StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data, IoaStatus* status) {
+StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data,
+                         wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() > kModeSenseLength) return kStatusInvalidInput;
   Cdb cdb{0x15, 0x11};
   cdb[4] = static_cast<std::uint8_t>(data.size());
   return LogOnFailure(
-      Send(ctlrId, kResourceHandleController, cdb, kRequestScsi, data, kDataOut, status),
+      Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi, data, kDataOut, status),
       "--- error in Mode Select");
 }
 
 StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
-                           std::span<std::uint8_t, 8> data, IoaStatus* status, bool isVirtualDisk) {
+                           std::span<std::uint8_t, 8> data, wire::IoaStatus* status,
+                           bool isVirtualDisk) {
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
   const Cdb cdb{0x25};
@@ -113,7 +115,7 @@ StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
 }
 
 StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
-                             std::span<std::uint8_t, 32> data, IoaStatus* status,
+                             std::span<std::uint8_t, 32> data, wire::IoaStatus* status,
                              bool isVirtualDisk) {
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
@@ -125,43 +127,43 @@ StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
 }
 
 StatusCode KadStartStopDevice(std::uint8_t ctlrId, std::uint32_t handle, bool start,
-                              IoaStatus* status) {
+                              wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   Cdb cdb{0x1B};
   cdb[4] = start ? 1 : 0;
-  return LogOnFailure(Send(ctlrId, handle, cdb, kRequestScsi, {}, kNoData, status),
+  return LogOnFailure(Send(ctlrId, handle, cdb, wire::kRequestScsi, {}, kNoData, status),
                       "--- Start Stop device Failed.");
 }
 
 StatusCode KadSendTUR(std::uint8_t ctlrId, std::uint32_t handle) {
   const platform::FunctionTrace trace(__func__);
   const Cdb cdb{};
-  return LogOnFailure(Send(ctlrId, handle, cdb, kRequestScsi, {}, kNoData, nullptr),
+  return LogOnFailure(Send(ctlrId, handle, cdb, wire::kRequestScsi, {}, kNoData, nullptr),
                       "--- Test Unit Failed");
 }
 
 StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<std::uint8_t> buffer,
-                         std::uint8_t mode, std::uint8_t bufferId, IoaStatus* status) {
+                         std::uint8_t mode, std::uint8_t bufferId, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (offset > 0xFFFFFF || buffer.size() > 0xFFFFFF) return kStatusInvalidInput;
   Cdb cdb{0x3C, mode, bufferId};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(buffer.size()));
   return LogOnFailure(
-      Send(ctlrId, kResourceHandleController, cdb, kRequestScsi, buffer, kDataIn, status),
+      Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi, buffer, kDataIn, status),
       "--- Error in Retrieving Data");
 }
 
 StatusCode KadReadSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                           std::uint32_t byteLength, std::uint32_t blockSize,
-                          std::span<std::uint8_t> buffer, IoaStatus* status) {
+                          std::span<std::uint8_t> buffer, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   return Transfer(ctlrId, handle, lba, byteLength, blockSize, buffer, status, false);
 }
 
 StatusCode KadWriteSectors(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba,
                            std::span<std::uint8_t> buffer, std::uint32_t byteLength,
-                           std::uint32_t blockSize, IoaStatus* status) {
+                           std::uint32_t blockSize, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   return Transfer(ctlrId, handle, lba, byteLength, blockSize, buffer, status, true);
 }

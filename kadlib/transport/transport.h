@@ -6,7 +6,7 @@
 #include <span>
 
 #include "kadlib/kadlib.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/device_io.h"
 
 namespace kad {
@@ -45,12 +45,12 @@ StatusCode ztv_close_file(platform::DeviceHandle* slot);
 // becomes the result unless its sense key is 0 (no sense), 1 (recovered) or 6 (unit attention).
 StatusCode ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle, const Cdb& cdb,
                      std::uint8_t requestType, std::span<std::uint8_t> data, int direction,
-                     IoaStatus* status);
+                     wire::IoaStatus* status);
 // The additional-data form: the caller's time-out, retry count and up to 255 bytes of additional
 // data after the command block.
 StatusCode ztv_ioctl_with_addl(platform::DeviceHandle device, std::uint32_t resourceHandle,
                                const Cdb& cdb, std::uint8_t requestType,
-                               std::span<std::uint8_t> data, int direction, IoaStatus* status,
+                               std::span<std::uint8_t> data, int direction, wire::IoaStatus* status,
                                std::uint32_t timeout, std::uint32_t retries,
                                std::span<const std::uint8_t> additional);
 

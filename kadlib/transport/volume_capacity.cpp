@@ -18,7 +18,7 @@ StatusCode KadGetVolumeCapacity(std::uint8_t ctlrId, std::uint32_t vdHandle,
   if (capacity == nullptr) return kStatusInvalidInput;
   *capacity = {};
   std::uint8_t capacity10[8];
-  IoaStatus status{};
+  wire::IoaStatus status{};
   const StatusCode result = KadReadCapacity(ctlrId, vdHandle, capacity10, &status, true);
   if (result != kStatusSuccess) return result;
   const std::uint32_t lastLba10 = LoadBe32(capacity10);

@@ -19,23 +19,24 @@ struct AdditionalData {
   std::span<const std::uint8_t> bytes;
 };
 
-IoaRequest BuildRequest(std::uint32_t resourceHandle, const Cdb& cdb, std::uint8_t requestType,
-                        std::uint32_t dataLength, int direction, const AdditionalData* extra) {
-  IoaRequest request{};
-  FillPacketHeader(
-      request.header, extra ? extra->timeout : kBasicTimeout, kIoaControlCode,
-      static_cast<std::uint32_t>(kIoaRequestFixedSize) + dataLength - kPacketHeaderLength);
+wire::IoaRequest BuildRequest(std::uint32_t resourceHandle, const Cdb& cdb,
+                              std::uint8_t requestType, std::uint32_t dataLength, int direction,
+                              const AdditionalData* extra) {
+  wire::IoaRequest request{};
+  FillPacketHeader(request.header, extra ? extra->timeout : kBasicTimeout, wire::kIoaControlCode,
+                   static_cast<std::uint32_t>(wire::kIoaRequestFixedSize) + dataLength -
+                       wire::kPacketHeaderLength);
   request.resourceHandle = resourceHandle;
   request.dataLength = dataLength;
-  request.statusBlockLength = kStatusBlockLength;
+  request.statusBlockLength = wire::kStatusBlockLength;
   request.requestType = requestType;
-  request.requestFlags = kFlagAlways;
-  if (extra == nullptr) request.requestFlags |= kFlagBasicForm;
-  if (direction == kDataOut) request.requestFlags |= kFlagDataOut;
+  request.requestFlags = wire::kFlagAlways;
+  if (extra == nullptr) request.requestFlags |= wire::kFlagBasicForm;
+  if (direction == kDataOut) request.requestFlags |= wire::kFlagDataOut;
   std::memcpy(request.cdb, cdb, sizeof(request.cdb));
   if (extra != nullptr) {
-    request.descriptorLength = kAdditionalDescriptorLength;
-    request.additionalDataOffset = kAdditionalDataOffset;
+    request.descriptorLength = wire::kAdditionalDescriptorLength;
+    request.additionalDataOffset = wire::kAdditionalDataOffset;
     request.additionalDataLength = static_cast<std::uint16_t>(extra->bytes.size());
     std::copy(extra->bytes.begin(), extra->bytes.end(), request.additionalData);
   }
@@ -46,19 +47,19 @@ IoaRequest BuildRequest(std::uint32_t resourceHandle, const Cdb& cdb, std::uint8
 // copied back (for writes too), after failed ones nothing is.
 StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle, const Cdb& cdb,
                       std::uint8_t requestType, std::span<std::uint8_t> data, int direction,
-                      IoaStatus* status, std::uint32_t retries, const AdditionalData* extra) {
+                      wire::IoaStatus* status, std::uint32_t retries, const AdditionalData* extra) {
   const platform::FunctionTrace trace(__func__);
   KadDumpHex(cdb, sizeof(Cdb), "CDB");
 
-  ZeroedBuffer packet(kIoaRequestFixedSize + data.size());
+  ZeroedBuffer packet(wire::kIoaRequestFixedSize + data.size());
   if (!packet.ok()) {
     LogMessage(1, "Failed to allocated memory in _ztv_ioctl()");
     return kStatusRequestFailed;
   }
-  const IoaRequest request = BuildRequest(
+  const wire::IoaRequest request = BuildRequest(
       resourceHandle, cdb, requestType, static_cast<std::uint32_t>(data.size()), direction, extra);
   std::memcpy(packet.data(), &request, sizeof(request));
-  std::copy(data.begin(), data.end(), packet.data() + kIoaRequestFixedSize);
+  std::copy(data.begin(), data.end(), packet.data() + wire::kIoaRequestFixedSize);
 
   bool delivered = false;
   std::uint32_t bytesReturned = 0;
@@ -75,14 +76,14 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
     LogMessage(4, "ZTV_WIN_DRIVER_IOCTL with Additional Data");
     LogMessage(4, "Bytes returned by DevIoCtrl %d", static_cast<int>(bytesReturned));
   }
-  std::memcpy(status, packet.data() + offsetof(IoaRequest, status), sizeof(IoaStatus));
+  std::memcpy(status, packet.data() + offsetof(wire::IoaRequest, status), sizeof(wire::IoaStatus));
   const std::uint32_t ioasc = status->ioasc;
   if (ioasc != 0) {
     LogMessage(4, "the ioasc value is %x /*ntohs*/ %x Specific %x", ioasc, ioasc, status->specific);
     LogMessage(4, "the ioasc value is %d",
                static_cast<int>(extra != nullptr ? ByteSwap32(ioasc) : ioasc));
   }
-  std::copy_n(packet.data() + kIoaRequestFixedSize, data.size(), data.begin());
+  std::copy_n(packet.data() + wire::kIoaRequestFixedSize, data.size(), data.begin());
   if (extra != nullptr && IoascIsFailure(ioasc)) return ioasc;
   return kStatusSuccess;
 }
@@ -91,7 +92,7 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
 
 StatusCode ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle, const Cdb& cdb,
                      std::uint8_t requestType, std::span<std::uint8_t> data, int direction,
-                     IoaStatus* status) {
+                     wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (status == nullptr) return kStatusInvalidInput;
   const StatusCode result =
@@ -103,11 +104,11 @@ StatusCode ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandle
 
 StatusCode ztv_ioctl_with_addl(platform::DeviceHandle device, std::uint32_t resourceHandle,
                                const Cdb& cdb, std::uint8_t requestType,
-                               std::span<std::uint8_t> data, int direction, IoaStatus* status,
+                               std::span<std::uint8_t> data, int direction, wire::IoaStatus* status,
                                std::uint32_t timeout, std::uint32_t retries,
                                std::span<const std::uint8_t> additional) {
   const platform::FunctionTrace trace(__func__);
-  if (status == nullptr || additional.size() > kMaxAdditionalData) return kStatusInvalidInput;
+  if (status == nullptr || additional.size() > wire::kMaxAdditionalData) return kStatusInvalidInput;
   const AdditionalData extra{timeout, additional};
   return _ztv_ioctl(device, resourceHandle, cdb, requestType, data, direction, status, retries,
                     &extra);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/core.h"
 #include "emulator/scenario/scenario.h"
 #include "emulator/state_check.h"
 #include "emulator/state_file.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/device_io.h"
 
 namespace {
@@ -50,14 +50,15 @@ void CheckStillLoadable(const emu::State& state) {
 // always sends it: most mutations break them, and the commands behind them would hardly be
 // reached otherwise.
 std::vector<std::uint8_t> Repaired(std::vector<std::uint8_t> buffer) {
-  if (buffer.size() < kad::kPacketHeaderLength) return buffer;
-  emu::PutLe32(buffer, 0, kad::kPacketHeaderLength);
-  std::memcpy(buffer.data() + 4, kad::kPacketSignature, sizeof kad::kPacketSignature);
-  emu::PutLe32(buffer, 24, static_cast<std::uint32_t>(buffer.size() - kad::kPacketHeaderLength));
-  if (buffer.size() >= kad::kIoaRequestFixedSize &&
-      emu::GetLe32(buffer, 16) == kad::kIoaControlCode) {
-    emu::PutLe32(buffer, 60, static_cast<std::uint32_t>(buffer.size() - kad::kIoaRequestFixedSize));
-    emu::PutLe16(buffer, 72, kad::kStatusBlockLength);
+  if (buffer.size() < wire::kPacketHeaderLength) return buffer;
+  wire::PutLe32(buffer, 0, wire::kPacketHeaderLength);
+  std::memcpy(buffer.data() + 4, wire::kPacketSignature, sizeof wire::kPacketSignature);
+  wire::PutLe32(buffer, 24, static_cast<std::uint32_t>(buffer.size() - wire::kPacketHeaderLength));
+  if (buffer.size() >= wire::kIoaRequestFixedSize &&
+      wire::GetLe32(buffer, 16) == wire::kIoaControlCode) {
+    wire::PutLe32(buffer, 60,
+                  static_cast<std::uint32_t>(buffer.size() - wire::kIoaRequestFixedSize));
+    wire::PutLe16(buffer, 72, wire::kStatusBlockLength);
   }
   return buffer;
 }

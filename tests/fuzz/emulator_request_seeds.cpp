@@ -10,7 +10,7 @@
 
 #include "emulator/core.h"
 #include "emulator/scenario/scenario.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "platform/device_io.h"
 #include "tests/support/emulator/packet_builders.h"
 
@@ -26,7 +26,7 @@ constexpr std::uint32_t kController = 0xFFFFFFFF;
 
 // A data-out request carrying `data`.
 Buffer WithData(Buffer packet, const Buffer& data) {
-  std::copy(data.begin(), data.end(), packet.begin() + kad::kIoaRequestFixedSize);
+  std::copy(data.begin(), data.end(), packet.begin() + wire::kIoaRequestFixedSize);
   return packet;
 }
 
@@ -86,7 +86,7 @@ void Reads(std::uint32_t h, std::vector<Buffer>* seeds) {
       IoaPacket(1, h, MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096),
       IoaPacket(1, h, MakeCdb({0xD2, 0x1A, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0}), 0),
       IoaPacket(1, h, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}),
-                kad::kArrayConfigBufferSize),
+                wire::kArrayConfigBufferSize),
       IoaPacket(1, h, MakeCdb({0xFB}), 0),
       IoaPacket(1, h, MakeCdb({0xFC, 3, 0, 0}), 0, false, identifier),
       IoaPacket(5, h, MakeCdb({0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0xA0, 0xEC}), 512),
@@ -115,20 +115,20 @@ void Reads(std::uint32_t h, std::vector<Buffer>* seeds) {
 
 Buffer ArrayConfig(emu::State state) {
   const Cdb query = MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4});
-  Buffer packet = IoaPacket(1, kController, query, kad::kArrayConfigBufferSize);
+  Buffer packet = IoaPacket(1, kController, query, wire::kArrayConfigBufferSize);
   emu::Execute(state, platform::kIoctlScsiMiniport, packet);
-  Buffer config(packet.begin() + kad::kIoaRequestFixedSize, packet.end());
-  config.resize(emu::GetLe16(config, 0));
+  Buffer config(packet.begin() + wire::kIoaRequestFixedSize, packet.end());
+  config.resize(wire::GetLe16(config, 0));
   return config;
 }
 
 // The offsets of the records of `config`.
 std::vector<std::size_t> Records(const Buffer& config) {
   std::vector<std::size_t> records;
-  std::size_t at = sizeof(kad::ArrayConfigHeader);
-  for (std::size_t i = 0; i < config[3] && at + sizeof(kad::RecordHeader) <= config.size(); ++i) {
+  std::size_t at = sizeof(wire::ArrayConfigHeader);
+  for (std::size_t i = 0; i < config[3] && at + sizeof(wire::RecordHeader) <= config.size(); ++i) {
     records.push_back(at);
-    at += emu::GetLe16(config, at + 2);
+    at += wire::GetLe16(config, at + 2);
   }
   return records;
 }
@@ -150,13 +150,14 @@ void Changes(const emu::State& state, std::vector<Buffer>* seeds) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::size_t a = records[i];
     const std::size_t b = records[(i + 1) % records.size()];
-    for (std::uint8_t flags : {kad::kCmdIssue, std::uint8_t{kad::kCmdIssue | kad::kCmdSpareMark}}) {
+    for (std::uint8_t flags :
+         {wire::kCmdIssue, std::uint8_t{wire::kCmdIssue | wire::kCmdSpareMark}}) {
       const Buffer c = marked(a, b, flags);
-      for (std::uint8_t action : {0, 1}) {
+      for (const std::uint8_t action : std::initializer_list<std::uint8_t>{0, 1}) {
         const Cdb create = MakeCdb({0xF1, action, 0, 0, 0, 0x80, 0xA0, 0, 0, 0, 0, 0, length, low});
         seeds->push_back(
             WithData(IoaPacket(1, kController, create, c.size(), true, identifier), c));
-        for (std::uint8_t opcode : {0xF2, 0xF3, 0xF6}) {
+        for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0xF2, 0xF3, 0xF6}) {
           const Cdb change = MakeCdb({opcode, action, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, length, low});
           seeds->push_back(WithData(IoaPacket(1, kController, change, c.size(), true), c));
         }
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
   }
   for (std::uint8_t opcode = 0; opcode <= 8; ++opcode)
     seeds.push_back(
-        DriverPacket(opcode, std::max<std::uint32_t>(kad::DriverQueryDataSize(opcode), 4)));
+        DriverPacket(opcode, std::max<std::uint32_t>(wire::DriverQueryDataSize(opcode), 4)));
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);
     std::FILE* f = std::fopen(path.c_str(), "wb");

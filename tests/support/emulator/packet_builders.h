@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <span>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/state.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 
 namespace emu::test {
 
@@ -28,36 +28,36 @@ inline Cdb MakeCdb(std::initializer_list<std::uint8_t> bytes) {
 inline Bytes IoaPacket(std::uint8_t type, std::uint32_t handle, const Cdb& cdb,
                        std::size_t data_length, bool data_out = false,
                        std::span<const std::uint8_t> additional = {}) {
-  Bytes b(kad::kIoaRequestFixedSize + data_length, 0);
-  PutLe32(b, 0, kad::kPacketHeaderLength);
-  std::memcpy(b.data() + 4, kad::kPacketSignature, sizeof kad::kPacketSignature);
-  PutLe32(b, 12, additional.empty() ? 2 : 120);
-  PutLe32(b, 16, kad::kIoaControlCode);
-  PutLe32(b, 24, static_cast<std::uint32_t>(b.size() - kad::kPacketHeaderLength));
-  PutLe32(b, 40, handle);
-  PutLe32(b, 60, static_cast<std::uint32_t>(data_length));
-  PutLe16(b, 72, kad::kStatusBlockLength);
+  Bytes b(wire::kIoaRequestFixedSize + data_length, 0);
+  wire::PutLe32(b, 0, wire::kPacketHeaderLength);
+  std::memcpy(b.data() + 4, wire::kPacketSignature, sizeof wire::kPacketSignature);
+  wire::PutLe32(b, 12, additional.empty() ? 2 : 120);
+  wire::PutLe32(b, 16, wire::kIoaControlCode);
+  wire::PutLe32(b, 24, static_cast<std::uint32_t>(b.size() - wire::kPacketHeaderLength));
+  wire::PutLe32(b, 40, handle);
+  wire::PutLe32(b, 60, static_cast<std::uint32_t>(data_length));
+  wire::PutLe16(b, 72, wire::kStatusBlockLength);
   if (!additional.empty()) {
-    PutLe32(b, 56, kad::kAdditionalDescriptorLength);
-    PutLe16(b, 76, kad::kAdditionalDataOffset);
-    PutLe16(b, 78, static_cast<std::uint16_t>(additional.size()));
+    wire::PutLe32(b, 56, wire::kAdditionalDescriptorLength);
+    wire::PutLe16(b, 76, wire::kAdditionalDataOffset);
+    wire::PutLe16(b, 78, static_cast<std::uint16_t>(additional.size()));
     std::copy(additional.begin(), additional.end(), b.begin() + 112);
   }
   b[92] = type;
-  b[93] =
-      static_cast<std::uint8_t>(kad::kFlagAlways | (additional.empty() ? kad::kFlagBasicForm : 0) |
-                                (data_out ? kad::kFlagDataOut : 0));
+  b[93] = static_cast<std::uint8_t>(wire::kFlagAlways |
+                                    (additional.empty() ? wire::kFlagBasicForm : 0) |
+                                    (data_out ? wire::kFlagDataOut : 0));
   std::copy(cdb.begin(), cdb.end(), b.begin() + 96);
   return b;
 }
 
 inline Bytes DriverPacket(std::uint8_t opcode, std::size_t size) {
-  Bytes b(kad::kPacketHeaderLength + size, 0);
-  PutLe32(b, 0, kad::kPacketHeaderLength);
-  std::memcpy(b.data() + 4, kad::kPacketSignature, sizeof kad::kPacketSignature);
-  PutLe32(b, 12, 2);
-  PutLe32(b, 16, kad::kDriverQueryControlCodeBase + opcode);
-  PutLe32(b, 24, static_cast<std::uint32_t>(size));
+  Bytes b(wire::kPacketHeaderLength + size, 0);
+  wire::PutLe32(b, 0, wire::kPacketHeaderLength);
+  std::memcpy(b.data() + 4, wire::kPacketSignature, sizeof wire::kPacketSignature);
+  wire::PutLe32(b, 12, 2);
+  wire::PutLe32(b, 16, wire::kDriverQueryControlCodeBase + opcode);
+  wire::PutLe32(b, 24, static_cast<std::uint32_t>(size));
   return b;
 }
 

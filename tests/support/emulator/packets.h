@@ -11,20 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include "emulator/byte_order.h"
+#include "wire/byte_order.h"
 #include "emulator/context.h"
 #include "emulator/core.h"
 #include "emulator/scenario/scenario.h"
 #include "emulator/state.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/device_io.h"
 #include "tests/support/emulator/packet_builders.h"
 
 namespace emu::test {
 
-inline std::uint32_t IoascOf(const Bytes& packet) { return GetLe32(packet, 544); }
+inline std::uint32_t IoascOf(const Bytes& packet) { return wire::GetLe32(packet, 544); }
 inline std::span<const std::uint8_t> DataOf(const Bytes& packet) {
-  return std::span<const std::uint8_t>(packet).subspan(kad::kIoaRequestFixedSize);
+  return std::span<const std::uint8_t>(packet).subspan(wire::kIoaRequestFixedSize);
 }
 // A view into a packet that is about to go away would dangle: take a copy of its data instead.
 std::span<const std::uint8_t> DataOf(const Bytes&& packet) = delete;
@@ -33,7 +33,7 @@ inline Bytes AnswerOf(const Bytes& packet) {
   return Bytes(data.begin(), data.end());
 }
 inline std::span<std::uint8_t> MutableDataOf(Bytes& packet) {
-  return std::span<std::uint8_t>(packet).subspan(kad::kIoaRequestFixedSize);
+  return std::span<std::uint8_t>(packet).subspan(wire::kIoaRequestFixedSize);
 }
 inline std::string TextAt(std::span<const std::uint8_t> b, std::size_t at, std::size_t n) {
   return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),

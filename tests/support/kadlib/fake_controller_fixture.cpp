@@ -52,7 +52,7 @@ void FakeControllerFixture::CloseController() {
 std::string FakeControllerFixture::CdbHex(std::size_t index) const {
   const auto requests = backend_.requests();
   if (index >= requests.size()) return "(no request)";
-  const kad::IoaRequest request = RequestHeader(requests[index]);
+  const wire::IoaRequest request = RequestHeader(requests[index]);
   return Hex(request.cdb, sizeof(request.cdb));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/kadlib/fake_device.h"
 #include "tests/support/kadlib/library_fixture.h"
 

@@ -76,11 +76,11 @@ std::vector<std::vector<std::uint8_t>> FakeDeviceBackend::requests() const {
 
 FakeDeviceBackend::Responder AnswerWith(std::uint32_t ioasc, std::vector<std::uint8_t> data) {
   return [ioasc, data](std::span<std::uint8_t> packet) {
-    if (packet.size() < kad::kIoaRequestFixedSize) return platform::kErrorNone;
-    std::memcpy(packet.data() + offsetof(kad::IoaRequest, status), &ioasc, sizeof(ioasc));
-    const std::size_t room = packet.size() - kad::kIoaRequestFixedSize;
+    if (packet.size() < wire::kIoaRequestFixedSize) return platform::kErrorNone;
+    std::memcpy(packet.data() + offsetof(wire::IoaRequest, status), &ioasc, sizeof(ioasc));
+    const std::size_t room = packet.size() - wire::kIoaRequestFixedSize;
     std::copy_n(data.begin(), std::min(room, data.size()),
-                packet.begin() + kad::kIoaRequestFixedSize);
+                packet.begin() + wire::kIoaRequestFixedSize);
     return platform::kErrorNone;
   };
 }
@@ -97,8 +97,8 @@ FakeDeviceBackend::Responder RefuseThen(int times, platform::SysError error,
   };
 }
 
-kad::IoaRequest RequestHeader(const std::vector<std::uint8_t>& packet) {
-  kad::IoaRequest request{};
+wire::IoaRequest RequestHeader(const std::vector<std::uint8_t>& packet) {
+  wire::IoaRequest request{};
   std::memcpy(&request, packet.data(), std::min(packet.size(), sizeof(request)));
   return request;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/device_io.h"
 
 namespace kadlib_test {
@@ -58,6 +58,6 @@ FakeDeviceBackend::Responder RefuseThen(int times, platform::SysError error,
                                         FakeDeviceBackend::Responder next);
 
 // The command block and fields of a recorded IoaRequest.
-kad::IoaRequest RequestHeader(const std::vector<std::uint8_t>& packet);
+wire::IoaRequest RequestHeader(const std::vector<std::uint8_t>& packet);
 
 }  // namespace kadlib_test

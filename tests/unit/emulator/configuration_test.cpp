@@ -7,8 +7,8 @@
 #include "emulator/derive.h"
 #include "emulator/ioasc.h"
 #include "emulator/record_traits.h"
-#include "kadlib/devices/array_config_records.h"
-#include "kadlib/transport/config_table.h"
+#include "wire/array_config_records.h"
+#include "wire/config_table.h"
 #include "tests/support/emulator/packets.h"
 
 namespace emu::test {
@@ -27,7 +27,7 @@ Bytes Ask(State& state, std::uint8_t type, std::uint32_t handle, const Cdb& cdb,
 
 Cdb WithLength(std::initializer_list<std::uint8_t> head, std::uint32_t length) {
   Cdb cdb = MakeCdb(head);
-  PutBe32(cdb, 10, length);
+  wire::PutBe32(cdb, 10, length);
   return cdb;
 }
 
@@ -40,31 +40,31 @@ TEST(ConfigurationTest, ConfigTableListsControllerEnclosureDisksAndVolumes) {
   const Bytes packet = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176);
   ASSERT_EQ(IoascOf(packet), kGood);
   const auto t = DataOf(packet);
-  ASSERT_EQ(GetLe16(t, 0), 1 + 1 + 6 + 3);
-  EXPECT_EQ(Entry(t, 0)[0], kad::kEntryOtherDevice);
-  EXPECT_EQ(GetLe32(Entry(t, 0), 8), kControllerHandle) << "the controller's own entry first";
-  EXPECT_EQ(Entry(t, 1)[0], kad::kEntryOtherDevice);
-  EXPECT_EQ(GetLe32(Entry(t, 1), 8), kEnclosure);
+  ASSERT_EQ(wire::GetLe16(t, 0), 1 + 1 + 6 + 3);
+  EXPECT_EQ(Entry(t, 0)[0], wire::kEntryOtherDevice);
+  EXPECT_EQ(wire::GetLe32(Entry(t, 0), 8), kControllerHandle) << "the controller's own entry first";
+  EXPECT_EQ(Entry(t, 1)[0], wire::kEntryOtherDevice);
+  EXPECT_EQ(wire::GetLe32(Entry(t, 1), 8), kEnclosure);
   const auto sas = Entry(t, 2);
-  EXPECT_EQ(sas[0], kad::kEntryPhysicalDisk);
+  EXPECT_EQ(sas[0], wire::kEntryPhysicalDisk);
   EXPECT_EQ(sas[1], 0) << "SAS";
-  EXPECT_EQ(GetLe16(sas, 2), 0) << "its array's id";
+  EXPECT_EQ(wire::GetLe16(sas, 2), 0) << "its array's id";
   EXPECT_EQ((sas[4] >> 4) & 7, 1) << "HDD";
-  EXPECT_EQ(GetLe32(sas, 8), kDisk + 0);
+  EXPECT_EQ(wire::GetLe32(sas, 8), kDisk + 0);
   const auto sata = Entry(t, 6);
   EXPECT_EQ(sata[1], 2) << "SATA";
   EXPECT_EQ((sata[4] >> 4) & 7, 0) << "SSD";
-  EXPECT_EQ(GetLe16(sata, 2), 2);
+  EXPECT_EQ(wire::GetLe16(sata, 2), 2);
   const auto volume = Entry(t, 9);
-  EXPECT_EQ(volume[0], kad::kEntryVirtualDisk);
-  EXPECT_EQ(GetLe16(volume, 2), 1);
+  EXPECT_EQ(volume[0], wire::kEntryVirtualDisk);
+  EXPECT_EQ(wire::GetLe16(volume, 2), 1);
   EXPECT_EQ(volume[7], 1) << "order id";
-  EXPECT_EQ(GetLe32(volume, 8), kVolume + 1);
+  EXPECT_EQ(wire::GetLe32(volume, 8), kVolume + 1);
   EXPECT_EQ(Bytes(volume.begin() + 16, volume.end()), state.arrays[1].volume_id);
 
   State free = ScenarioState("default");
   const auto ft = AnswerOf(Ask(free, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
-  EXPECT_EQ(GetLe16(Entry(ft, 2), 2), kNoArrayId) << "a disk in no array";
+  EXPECT_EQ(wire::GetLe16(Entry(ft, 2), 2), kNoArrayId) << "a disk in no array";
 
   State partial = ScenarioState("boot-and-partitions");
   partial.arrays[2].order_id = 0x82;
@@ -76,8 +76,8 @@ TEST(ConfigurationTest, ConfigTableListsControllerEnclosureDisksAndVolumes) {
 TEST(ConfigurationTest, InactiveArraysHaveNoVolumeEntry) {
   State state = ScenarioState("inactive-array");
   const auto t = AnswerOf(Ask(state, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
-  ASSERT_EQ(GetLe16(t, 0), 1 + 1 + 4);
-  EXPECT_EQ(GetLe16(Entry(t, 2), 2), 64) << "the inactive array's id";
+  ASSERT_EQ(wire::GetLe16(t, 0), 1 + 1 + 4);
+  EXPECT_EQ(wire::GetLe16(Entry(t, 2), 2), 64) << "the inactive array's id";
 }
 
 // The records of an array configuration answer, by type.
@@ -92,16 +92,16 @@ Records ArrayConfig(State& state) {
   Records r;
   std::size_t at = 4;
   for (std::size_t i = 0; i < data[3]; ++i) {
-    const std::uint16_t type = GetLe16(data, at);
-    const std::uint16_t length = GetLe16(data, at + 2);
+    const std::uint16_t type = wire::GetLe16(data, at);
+    const std::uint16_t length = wire::GetLe16(data, at + 2);
     const Bytes record(data.begin() + static_cast<std::ptrdiff_t>(at),
                        data.begin() + static_cast<std::ptrdiff_t>(at + length));
-    if (type == kad::kRecordCapability) r.capability.push_back(record);
-    if (type == kad::kRecordArray) r.arrays.push_back(record);
-    if (type == kad::kRecordDevice) r.devices.push_back(record);
+    if (type == wire::kRecordCapability) r.capability.push_back(record);
+    if (type == wire::kRecordArray) r.arrays.push_back(record);
+    if (type == wire::kRecordDevice) r.devices.push_back(record);
     at += length;
   }
-  EXPECT_EQ(at, GetLe16(data, 0)) << "total_length covers the records exactly";
+  EXPECT_EQ(at, wire::GetLe16(data, 0)) << "total_length covers the records exactly";
   return r;
 }
 
@@ -110,13 +110,13 @@ TEST(ConfigurationTest, CapabilityRecord) {
   const Records r = ArrayConfig(state);
   ASSERT_EQ(r.capability.size(), 1u);
   const Bytes& c = r.capability[0];
-  ASSERT_EQ(GetLe16(c, 4), 2) << "two RAID levels";
+  ASSERT_EQ(wire::GetLe16(c, 4), 2) << "two RAID levels";
   ASSERT_EQ(c.size(), 8u + 2 * 24);
-  EXPECT_EQ(c[8 + 0], kad::kRaidCode10);
+  EXPECT_EQ(c[8 + 0], wire::kRaidCode10);
   EXPECT_EQ(c[8 + 6], 2) << "RAID 1: at least 2 disks";
   EXPECT_EQ(c[8 + 5], 2) << "RAID 1: at most 2 disks";
-  EXPECT_EQ(GetLe16(c, 8 + 10), 0x01F0) << "16 to 256 KB stripes";
-  EXPECT_EQ(c[32 + 0], kad::kRaidCode5);
+  EXPECT_EQ(wire::GetLe16(c, 8 + 10), 0x01F0) << "16 to 256 KB stripes";
+  EXPECT_EQ(c[32 + 0], wire::kRaidCode5);
   EXPECT_EQ(c[32 + 6], 3);
   EXPECT_EQ(c[32 + 5], 8);
 }
@@ -127,10 +127,10 @@ TEST(ConfigurationTest, DeviceRecordsOfFreeDisks) {
   ASSERT_EQ(r.devices.size(), 6u);
   const Bytes& d = r.devices[0];
   EXPECT_EQ(d[6], 0) << "not in an array, not a spare";
-  EXPECT_EQ(d[7], kad::kDevArrayCandidate);
-  EXPECT_EQ(d[8], kad::kDevSpareCandidate);
-  EXPECT_EQ(GetLe16(d, 10), kNoArrayId);
-  EXPECT_EQ(GetLe32(d, 12), kDisk);
+  EXPECT_EQ(d[7], wire::kDevArrayCandidate);
+  EXPECT_EQ(d[8], wire::kDevSpareCandidate);
+  EXPECT_EQ(wire::GetLe16(d, 10), kNoArrayId);
+  EXPECT_EQ(wire::GetLe32(d, 12), kDisk);
   EXPECT_EQ(TextAt(d, 24, 8), "HALDENRK");
   EXPECT_EQ(TextAt(d, 32, 16), "HRS0600T10K     ");
   EXPECT_EQ(TextAt(d, 48, 8), "HK1A09QX");
@@ -145,39 +145,39 @@ TEST(ConfigurationTest, FlagsFollowTheDisksAndArraysCondition) {
   const Records degraded = ArrayConfig(state);
   ASSERT_EQ(degraded.arrays.size(), 1u);
   const Bytes& a = degraded.arrays[0];
-  EXPECT_EQ(a[10], kad::kRaidCode5);
-  EXPECT_EQ(GetLe16(a, 8), 128);
-  EXPECT_EQ(GetLe16(a, 14), 0);
-  EXPECT_EQ(GetLe32(a, 16), kVolume);
+  EXPECT_EQ(a[10], wire::kRaidCode5);
+  EXPECT_EQ(wire::GetLe16(a, 8), 128);
+  EXPECT_EQ(wire::GetLe16(a, 14), 0);
+  EXPECT_EQ(wire::GetLe32(a, 16), kVolume);
   EXPECT_EQ(TextAt(a, 68, 5), "Data5");
-  EXPECT_EQ(a[7] & kad::kArrayStopCandidate, kad::kArrayStopCandidate);
-  EXPECT_EQ(a[7] & kad::kArrayResyncCandidate, 0) << "a degraded array cannot be resynced";
-  EXPECT_EQ(a[6] & kad::kArraySpareProtected, 0);
+  EXPECT_EQ(a[7] & wire::kArrayStopCandidate, wire::kArrayStopCandidate);
+  EXPECT_EQ(a[7] & wire::kArrayResyncCandidate, 0) << "a degraded array cannot be resynced";
+  EXPECT_EQ(a[6] & wire::kArraySpareProtected, 0);
   const Bytes& failed = degraded.devices[2];
-  EXPECT_EQ(failed[6], kad::kDevInArray);
-  EXPECT_EQ(GetLe16(failed, 10), 0);
+  EXPECT_EQ(failed[6], wire::kDevInArray);
+  EXPECT_EQ(wire::GetLe16(failed, 10), 0);
   EXPECT_EQ(failed[7], 0) << "a failed member is no candidate for anything";
   const Bytes& candidate = degraded.devices[3];
-  EXPECT_EQ(candidate[7], kad::kDevArrayCandidate | kad::kDevRebuildCandidate);
+  EXPECT_EQ(candidate[7], wire::kDevArrayCandidate | wire::kDevRebuildCandidate);
 
   // Made a hot spare, the candidate protects the array and stays a rebuild candidate.
   state.disks[3].hot_spare = true;
   const Records spared = ArrayConfig(state);
-  EXPECT_EQ(spared.devices[3][6], kad::kDevHotSpare);
-  EXPECT_EQ(spared.devices[3][7], kad::kDevRebuildCandidate);
-  EXPECT_EQ(spared.devices[3][8], kad::kDevSpareRemovable);
-  EXPECT_EQ(spared.arrays[0][6] & kad::kArraySpareProtected, kad::kArraySpareProtected);
+  EXPECT_EQ(spared.devices[3][6], wire::kDevHotSpare);
+  EXPECT_EQ(spared.devices[3][7], wire::kDevRebuildCandidate);
+  EXPECT_EQ(spared.devices[3][8], wire::kDevSpareRemovable);
+  EXPECT_EQ(spared.arrays[0][6] & wire::kArraySpareProtected, wire::kArraySpareProtected);
 
   // A disk of another media type does not qualify.
   state.disks[3].media = Media::kSsd;
-  EXPECT_EQ(ArrayConfig(state).devices[3][7] & kad::kDevRebuildCandidate, 0);
+  EXPECT_EQ(ArrayConfig(state).devices[3][7] & wire::kDevRebuildCandidate, 0);
 
   // Rebuilt (the member failed is replaced): optimal, resync candidate, nothing to rebuild.
   State healthy = ScenarioState("rebuild-running");
   healthy.tasks.clear();
   const Records optimal = ArrayConfig(healthy);
-  EXPECT_EQ(optimal.arrays[0][7], kad::kArrayStopCandidate | kad::kArrayResyncCandidate);
-  for (const auto& d : optimal.devices) EXPECT_EQ(d[7] & kad::kDevRebuildCandidate, 0);
+  EXPECT_EQ(optimal.arrays[0][7], wire::kArrayStopCandidate | wire::kArrayResyncCandidate);
+  for (const auto& d : optimal.devices) EXPECT_EQ(d[7] & wire::kDevRebuildCandidate, 0);
 
   // While a task runs, the array can neither be stopped nor resynced.
   State running = ScenarioState("rebuild-running");
@@ -188,25 +188,25 @@ TEST(ConfigurationTest, InactiveArrayRecords) {
   State state = ScenarioState("inactive-array");
   const Records r = ArrayConfig(state);
   ASSERT_EQ(r.arrays.size(), 1u);
-  EXPECT_EQ(GetLe16(r.arrays[0], 14), 64);
-  EXPECT_EQ(GetLe32(r.arrays[0], 16), kNoHandle);
-  EXPECT_EQ(r.devices[0][6], kad::kDevInArray);
-  EXPECT_EQ(GetLe16(r.devices[0], 10), 64);
+  EXPECT_EQ(wire::GetLe16(r.arrays[0], 14), 64);
+  EXPECT_EQ(wire::GetLe32(r.arrays[0], 16), kNoHandle);
+  EXPECT_EQ(r.devices[0][6], wire::kDevInArray);
+  EXPECT_EQ(wire::GetLe16(r.devices[0], 10), 64);
   EXPECT_EQ(r.devices[0][7], 0x20) << "read-write protected outside an active array: reclaimable";
-  EXPECT_EQ(r.devices[2][7], kad::kDevArrayCandidate);
+  EXPECT_EQ(r.devices[2][7], wire::kDevArrayCandidate);
 }
 
 TEST(ConfigurationTest, ResourceSlotInfo) {
   State state = ScenarioState("default");
   const auto slot = [&](std::uint32_t handle) {
     Cdb cdb = WithLength({0xD2, 0x19}, 520);
-    PutBe32(cdb, 6, handle);
+    wire::PutBe32(cdb, 6, handle);
     return Ask(state, kTypeIoa, kControllerHandle, cdb, 520);
   };
   const Bytes disk = slot(kDisk + 4);
   ASSERT_EQ(IoascOf(disk), kGood);
   EXPECT_EQ(DataOf(disk)[4], 1);
-  EXPECT_EQ(GetLe32(DataOf(disk), 8), kEnclosure);
+  EXPECT_EQ(wire::GetLe32(DataOf(disk), 8), kEnclosure);
   EXPECT_EQ(DataOf(disk)[12], 4);
   EXPECT_EQ(IoascOf(slot(kEnclosure)), kNotAllowedToHandle);
   EXPECT_EQ(IoascOf(slot(0x00ABCDEF)), kInvalidHandle);
@@ -250,14 +250,14 @@ TEST(ConfigurationTest, CapacitiesOfDisksAndVolumes) {
   const auto capacity10 = [&](std::uint8_t type, std::uint32_t handle) {
     const Bytes p = Ask(state, type, handle, MakeCdb({0x25}), 8);
     EXPECT_EQ(IoascOf(p), kGood);
-    return std::pair(GetBe32(DataOf(p), 0), GetBe32(DataOf(p), 4));
+    return std::pair(wire::GetBe32(DataOf(p), 0), wire::GetBe32(DataOf(p), 4));
   };
   const auto capacity16 = [&](std::uint8_t type, std::uint32_t handle) {
     const Bytes p = Ask(state, type, handle, WithLength({0x9E, 0x10}, 32), 32);
     EXPECT_EQ(IoascOf(p), kGood);
-    return std::pair(GetBe64(DataOf(p), 0), GetBe32(DataOf(p), 8));
+    return std::pair(wire::GetBe64(DataOf(p), 0), wire::GetBe32(DataOf(p), 8));
   };
-  for (std::uint8_t type : {kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
     EXPECT_EQ(capacity10(type, kDisk + 2), std::pair(0xFFFFFFFFu, 512u)) << "beyond 32 bits";
     EXPECT_EQ(capacity16(type, kDisk + 2), std::pair(std::uint64_t{7814037167}, 512u));
     EXPECT_EQ(capacity10(type, kDisk + 3), std::pair(1953506645u, 4096u)) << "4096-byte blocks";
@@ -305,7 +305,7 @@ TEST(ConfigurationTest, InquiriesOfDisksEnclosureAndVolumes) {
     EXPECT_EQ(IoascOf(p), kGood);
     return Bytes(DataOf(p).begin(), DataOf(p).end());
   };
-  for (std::uint8_t type : {kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
     const Bytes d = standard(type, kDisk + 4);
     EXPECT_EQ(d[0], 0x00);
     EXPECT_EQ(TextAt(d, 8, 8), "ATA     ");
@@ -323,9 +323,9 @@ TEST(ConfigurationTest, InquiriesOfDisksEnclosureAndVolumes) {
   EXPECT_EQ(DataOf(pages)[3], 4);
   const Bytes b1 = Ask(state, kTypePd, kDisk + 0, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
   EXPECT_EQ(DataOf(b1)[7] & 0x0F, 3) << "2.5 inch";
-  EXPECT_EQ(GetBe16(DataOf(b1), 4), 10000);
+  EXPECT_EQ(wire::GetBe16(DataOf(b1), 4), 10000);
   const Bytes ssd = Ask(state, kTypePd, kDisk + 4, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
-  EXPECT_EQ(GetBe16(DataOf(ssd), 4), 1) << "non-rotating";
+  EXPECT_EQ(wire::GetBe16(DataOf(ssd), 4), 1) << "non-rotating";
   const Bytes naa = Ask(state, kTypeScsi, kVolume + 1, MakeCdb({0x12, 1, 0x83, 0, 64}), 64);
   EXPECT_EQ(Bytes(DataOf(naa).begin() + 8, DataOf(naa).begin() + 24), state.arrays[1].volume_id);
 }
@@ -337,12 +337,12 @@ TEST(ConfigurationTest, CommandStatusListsTheTasks) {
   const auto d = DataOf(packet);
   ASSERT_EQ(d[3], 1);
   const auto e = d.subspan(4, 32);
-  EXPECT_EQ(GetLe16(e, 4), 0);
+  EXPECT_EQ(wire::GetLe16(e, 4), 0);
   EXPECT_EQ(e[6], 0xF6);
   EXPECT_EQ(e[8], 2) << "in progress";
   EXPECT_EQ(e[9], 40);
-  EXPECT_EQ(GetLe32(e, 16), kDisk + 3);
-  EXPECT_EQ(GetLe32(e, 28), kDisk + 3);
+  EXPECT_EQ(wire::GetLe32(e, 16), kDisk + 3);
+  EXPECT_EQ(wire::GetLe32(e, 28), kDisk + 3);
   state.tasks[0].status = TaskStatus::kCompleted;
   const Bytes done = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xCB}, 2052), 2052);
   EXPECT_EQ(DataOf(done)[4 + 8], 0);
@@ -355,10 +355,10 @@ TEST(ConfigurationTest, BadBlocksOfAVolume) {
   const Bytes packet = Ask(state, kTypeIoa, kVolume + 1, WithLength({0xD2, 0x17}, 3076), 3076);
   ASSERT_EQ(IoascOf(packet), kGood);
   const auto d = DataOf(packet);
-  EXPECT_EQ(GetLe32(d, 0), 2u);
-  EXPECT_EQ(GetLe64(d, 4), 0x12345678ABull);
-  EXPECT_EQ(GetLe32(d, 12), 8u);
-  EXPECT_EQ(GetLe64(d, 16), 4096u);
+  EXPECT_EQ(wire::GetLe32(d, 0), 2u);
+  EXPECT_EQ(wire::GetLe64(d, 4), 0x12345678ABull);
+  EXPECT_EQ(wire::GetLe32(d, 12), 8u);
+  EXPECT_EQ(wire::GetLe64(d, 16), 4096u);
   EXPECT_EQ(IoascOf(Ask(state, kTypeIoa, kControllerHandle, WithLength({0xD2, 0x17}, 3076), 3076)),
             kNotAllowedToHandle);
 }
@@ -367,7 +367,7 @@ TEST(ConfigurationTest, DiskStateChange) {
   State state = ScenarioState("default");
   const auto set = [&](std::uint32_t handle, std::uint8_t value) {
     Cdb cdb = MakeCdb({0xD2, 0x15, value});
-    PutBe32(cdb, 6, handle);
+    wire::PutBe32(cdb, 6, handle);
     return IoascOf(Ask(state, kTypeIoa, kControllerHandle, cdb, 0));
   };
   const std::uint32_t before = state.config_sequence;
@@ -388,11 +388,11 @@ TEST(ConfigurationTest, ReturnedConfigurationIsCheckedAgainstTheCurrentOne) {
   EXPECT_TRUE(marked.empty());
 
   // Mark the rebuild candidate's device record (the last one, before the array record).
-  const std::size_t last = copy.size() - sizeof(kad::ArrayRecord) - sizeof(kad::DeviceRecord);
-  copy[last + 4] = kad::kCmdIssue;
+  const std::size_t last = copy.size() - sizeof(wire::ArrayRecord) - sizeof(wire::DeviceRecord);
+  copy[last + 4] = wire::kCmdIssue;
   ASSERT_EQ(ReadMarkedConfig(state, copy, &marked), kGood);
   ASSERT_EQ(marked.size(), 1u);
-  EXPECT_EQ(marked[0].type, kad::kRecordDevice);
+  EXPECT_EQ(marked[0].type, wire::kRecordDevice);
   EXPECT_EQ(marked[0].handle, kDisk + 3);
 
   // Any other change of the copy, or a change of the configuration since it was read: stale.
@@ -406,10 +406,10 @@ TEST(ConfigurationTest, ReturnedConfigurationIsCheckedAgainstTheCurrentOne) {
 
   // Malformed blocks.
   Bytes truncated = copy;
-  PutLe16(truncated, 0, static_cast<std::uint16_t>(copy.size() + 1));
+  wire::PutLe16(truncated, 0, static_cast<std::uint16_t>(copy.size() + 1));
   EXPECT_EQ(ReadMarkedConfig(state, truncated, &marked), kInvalidParameterList);
   Bytes looping = copy;
-  PutLe16(looping, 4 + 2, 0);  // a record of length 0
+  wire::PutLe16(looping, 4 + 2, 0);  // a record of length 0
   EXPECT_EQ(ReadMarkedConfig(state, looping, &marked), kInvalidParameterList);
 }
 

@@ -51,20 +51,20 @@ TEST(ControllerTest, VitalProductDataPages) {
 
   const Bytes ports = Inquiry(state, 0x88, 292);
   const auto p = DataOf(ports);
-  EXPECT_EQ(GetBe16(p, 2) / 36, 8);
-  for (std::size_t i = 0; i < 8; ++i) {
+  EXPECT_EQ(wire::GetBe16(p, 2) / 36, 8);
+  for (std::ptrdiff_t i = 0; i < 8; ++i) {
     EXPECT_EQ(Bytes(p.begin() + 16 + 36 * i, p.begin() + 24 + 36 * i),
               (Bytes{0x50, 0x0A, 0x0B, 0x8C, 0x1D, 0x2E, 0x3F, static_cast<std::uint8_t>(i)}))
         << "port " << i;
   }
 
   const auto c4 = AnswerOf(Inquiry(state, 0xC4, 28));
-  EXPECT_EQ(GetBe32(c4, 8), 128u);
-  EXPECT_EQ(GetBe32(c4, 12), 512u);
+  EXPECT_EQ(wire::GetBe32(c4, 8), 128u);
+  EXPECT_EQ(wire::GetBe32(c4, 12), 512u);
 
-  EXPECT_EQ(GetBe16(AnswerOf(Inquiry(state, 0xD0, 24)), 6), 2);
+  EXPECT_EQ(wire::GetBe16(AnswerOf(Inquiry(state, 0xD0, 24)), 6), 2);
   State old = ScenarioState("incompatible");
-  EXPECT_EQ(GetBe16(AnswerOf(Inquiry(old, 0xD0, 24)), 6), 1);
+  EXPECT_EQ(wire::GetBe16(AnswerOf(Inquiry(old, 0xD0, 24)), 6), 1);
 }
 
 TEST(ControllerTest, PagesOutsideTheSupportedListAreRefused) {
@@ -113,7 +113,7 @@ struct Terms {
 Terms ReadTerms(std::span<const std::uint8_t> d, std::size_t page_at) {
   Terms t{};
   const std::size_t end = page_at + 2 + d[page_at + 1];
-  for (std::size_t at = page_at + 4; at + 2 <= end; at += 2 + d[at + 1]) {
+  for (std::size_t at = page_at + 4; at + 2 <= end; at += std::size_t{2} + d[at + 1]) {
     if (d[at] == 1) {
       t.spinup_count = d[at + 2];
       t.spinup_delay = d[at + 3];
@@ -143,8 +143,8 @@ TEST(ControllerTest, ModeSenseOfPage25CurrentAndDefaults) {
   const Bytes ten = Ask(state, kTypeScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
   ASSERT_EQ(IoascOf(ten), kGood);
   const auto t = DataOf(ten);
-  EXPECT_EQ(GetLe16(t, 0), 8u + 2 + t[9] - 2) << "mode data length, little-endian";
-  EXPECT_EQ(GetLe16(t, 6), 0) << "no block descriptors";
+  EXPECT_EQ(wire::GetLe16(t, 0), 8u + 2 + t[9] - 2) << "mode data length, little-endian";
+  EXPECT_EQ(wire::GetLe16(t, 6), 0) << "no block descriptors";
   EXPECT_EQ(t[8] & 0x3F, 0x25);
   const Terms defaults = ReadTerms(t, 8);
   EXPECT_EQ(defaults.spinup_count, 4);
@@ -232,15 +232,15 @@ TEST(ControllerTest, TimestampRunsWithTheClock) {
   State state = ScenarioState("default");
   Bytes set = IoaPacket(kTypeScsi, kControllerHandle,
                         MakeCdb({0xA4, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12, true);
-  PutBe48(MutableDataOf(set), 4, 0x0000F0FFFFFFFF00ull);
+  wire::PutBe48(MutableDataOf(set), 4, 0x0000F0FFFFFFFF00ull);
   Send(state, set);
   ASSERT_EQ(IoascOf(set), kGood);
   AdvanceClock(state, 3);
   const Bytes report = Ask(state, kTypeScsi, MakeCdb({0xA3, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12);
   ASSERT_EQ(IoascOf(report), kGood);
   const auto d = DataOf(report);
-  EXPECT_EQ(GetBe16(d, 0), 10);
-  EXPECT_EQ(static_cast<std::uint64_t>(GetBe16(d, 4)) << 32 | GetBe32(d, 6),
+  EXPECT_EQ(wire::GetBe16(d, 0), 10);
+  EXPECT_EQ(static_cast<std::uint64_t>(wire::GetBe16(d, 4)) << 32 | wire::GetBe32(d, 6),
             0x0000F0FFFFFFFF00ull + 3000);
 }
 
@@ -267,9 +267,9 @@ TEST(ControllerTest, BatteryInformationOrNone) {
   EXPECT_EQ(TextAt(d, 32, 2), "PL");
   EXPECT_EQ(TextAt(d, 34, 6), "BT7730");
   EXPECT_EQ(TextAt(d, 40, 8), "ZBU-7730");
-  EXPECT_EQ(GetLe16(d, 48), 912);
+  EXPECT_EQ(wire::GetLe16(d, 48), 912);
   EXPECT_EQ(d[53], 100);
-  EXPECT_EQ(GetLe16(d, 60), 1650);
+  EXPECT_EQ(wire::GetLe16(d, 60), 1650);
   EXPECT_EQ(d[68], 31);
 
   State none = ScenarioState("no-battery");

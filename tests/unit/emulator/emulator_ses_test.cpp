@@ -34,14 +34,14 @@ std::uint32_t SendControl(State& state, const Bytes& page, std::uint8_t byte1 = 
 // The status page as read, cut to its own length.
 Bytes StatusPage(State& state) {
   Bytes page = AnswerOf(Receive(state, 0x02));
-  page.resize(GetBe16(page, 2) + 4u);
+  page.resize(wire::GetBe16(page, 2) + 4u);
   return page;
 }
 
 TEST(EmulatorSesTest, SupportedAndConfigurationPages) {
   State state = ScenarioState("default");
   const Bytes supported = AnswerOf(Receive(state, 0x00, 260));
-  EXPECT_EQ(GetBe16(supported, 2), 4);
+  EXPECT_EQ(wire::GetBe16(supported, 2), 4);
   EXPECT_EQ(Bytes(supported.begin() + 4, supported.begin() + 8), (Bytes{0x00, 0x01, 0x02, 0x0A}));
 
   const Bytes config = AnswerOf(Receive(state, 0x01));
@@ -54,7 +54,7 @@ TEST(EmulatorSesTest, SupportedAndConfigurationPages) {
   EXPECT_EQ(Bytes(config.begin() + static_cast<std::ptrdiff_t>(headers),
                   config.begin() + static_cast<std::ptrdiff_t>(headers + expected.size())),
             expected);
-  EXPECT_EQ(GetBe16(config, 2) + 4u, headers + expected.size());
+  EXPECT_EQ(wire::GetBe16(config, 2) + 4u, headers + expected.size());
 }
 
 TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
@@ -78,7 +78,7 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
   EXPECT_EQ(expander[0], 0x16);
   EXPECT_EQ(expander[3], 7) << "element index of the expander";
   EXPECT_EQ(expander[5], 0x40) << "descriptor type 1";
-  at += 2 + additional[at + 1];
+  at += std::size_t{2} + additional[at + 1];
   for (std::uint8_t slot = 0; slot < 8; ++slot) {
     EXPECT_EQ(additional[at] & 0x7F, 0x16) << int{slot};
     EXPECT_EQ(additional[at] & 0x80, slot < 6 ? 0 : 0x80)
@@ -91,9 +91,9 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
                       additional.begin() + static_cast<std::ptrdiff_t>(at + 28)),
                 state.disks[slot].sas_address);
     }
-    at += 2 + additional[at + 1];
+    at += std::size_t{2} + additional[at + 1];
   }
-  EXPECT_EQ(GetBe16(additional, 2) + 4u, at);
+  EXPECT_EQ(wire::GetBe16(additional, 2) + 4u, at);
 }
 
 TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
@@ -105,7 +105,7 @@ TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
   control[slots + 4 * 5 + 2] |= 0x02;
   control[slots + 4 * 6 + 2] |= 0x02;  // slot 6 asks too, but is not selected
   control[slots + 4 * 2] |= 0x80;      // slot 2 selected without RQST IDENT: off
-  control[slots + 4 * 2 + 2] &= ~0x02;
+  control[slots + 4 * 2 + 2] &= static_cast<std::uint8_t>(~0x02);
   EXPECT_EQ(SendControl(state, control), kGood);
   EXPECT_EQ(state.enclosure.identify, Bytes{5});
 }

@@ -162,20 +162,20 @@ TEST(FaultsTest, DriverQueriesFailWithDriverAndTransferFaults) {
   State state = ScenarioState("default");
   FaultRule rule = Rule(FaultKind::kDriver, platform::kErrorBusy);
   rule.request = FaultRequest::kDriverQuery;
-  rule.opcode = kad::kQueryAdapterId;
+  rule.opcode = wire::kQueryAdapterId;
   state.faults.push_back(rule);
-  Bytes version = DriverPacket(kad::kQueryDriverVersion, 24);
+  Bytes version = DriverPacket(wire::kQueryDriverVersion, 24);
   EXPECT_EQ(Send(state, version).error, platform::kErrorNone);
-  Bytes adapter = DriverPacket(kad::kQueryAdapterId, 4);
+  Bytes adapter = DriverPacket(wire::kQueryAdapterId, 4);
   EXPECT_EQ(Send(state, adapter).error, platform::kErrorBusy);
   // A status rule for any request leaves driver queries alone (they have no status block).
   state.faults.push_back(Rule(FaultKind::kStatus, 0x05250000));
-  Bytes query = DriverPacket(kad::kQueryAdapterId, 4);
+  Bytes query = DriverPacket(wire::kQueryAdapterId, 4);
   EXPECT_EQ(Send(state, query).error, platform::kErrorNone);
   EXPECT_EQ(state.faults.back().seen, 0u);
   state.faults.push_back(Rule(FaultKind::kTransfer, 0));
   state.faults.back().request = FaultRequest::kDriverQuery;
-  Bytes again = DriverPacket(kad::kQueryAdapterId, 4);
+  Bytes again = DriverPacket(wire::kQueryAdapterId, 4);
   EXPECT_EQ(Send(state, again).error, platform::kErrorIoDevice);
 }
 

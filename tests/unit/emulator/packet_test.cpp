@@ -32,7 +32,7 @@ TEST(PacketTest, DriverRefusesWhatItCannotAnswerIn) {
     EXPECT_EQ(outcome.error, platform::kErrorInvalidParameter) << c.what;
   }
   Bytes unknown_code = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x00}), 0);
-  PutLe32(unknown_code, 16, 0x0E000000);
+  wire::PutLe32(unknown_code, 16, 0x0E000000);
   EXPECT_EQ(Send(state, unknown_code).error, platform::kErrorInvalidParameter);
 }
 
@@ -65,7 +65,7 @@ TEST(PacketTest, AdditionalDataMustFitItsArea) {
   Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true, additional);
   Send(state, packet);
   EXPECT_EQ(IoascOf(packet), kGood);
-  PutLe16(packet, 78, 256);  // more than the 255 bytes the area holds
+  wire::PutLe16(packet, 78, 256);  // more than the 255 bytes the area holds
   Send(state, packet);
   EXPECT_EQ(IoascOf(packet), kInvalidRequest);
 }
@@ -131,13 +131,13 @@ TEST(PacketTest, AnswersStopAtTheAllocationLengthAndTheDataArea) {
                           MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x10, 0x50}), 16);
   Send(state, small);
   EXPECT_EQ(IoascOf(small), kGood);
-  EXPECT_EQ(small.size(), kad::kIoaRequestFixedSize + 16);
+  EXPECT_EQ(small.size(), wire::kIoaRequestFixedSize + 16);
 }
 
 TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
   State state = ScenarioState("default");
-  for (std::uint8_t opcode : {1, 2, 3, 4, 5, 7}) {
-    const std::uint32_t size = kad::DriverQueryDataSize(opcode);
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{1, 2, 3, 4, 5, 7}) {
+    const std::uint32_t size = wire::DriverQueryDataSize(opcode);
     Bytes packet = DriverPacket(opcode, size);
     EXPECT_EQ(Send(state, packet).error, platform::kErrorNone) << int{opcode};
     Bytes too_small = DriverPacket(opcode, size - 1);
@@ -145,7 +145,7 @@ TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
       EXPECT_EQ(Send(state, too_small).error, platform::kErrorInvalidParameter) << int{opcode};
     }
   }
-  for (std::uint8_t opcode : {0, 6, 8, 0xFF}) {
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0, 6, 8, 0xFF}) {
     Bytes packet = DriverPacket(opcode, 64);
     EXPECT_EQ(Send(state, packet).error, platform::kErrorInvalidParameter) << int{opcode};
   }
@@ -156,29 +156,29 @@ TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
 
 TEST(PacketTest, DriverQueryAnswers) {
   State state = ScenarioState("default");
-  Bytes version = DriverPacket(kad::kQueryDriverVersion, 24);
+  Bytes version = DriverPacket(wire::kQueryDriverVersion, 24);
   Send(state, version);
-  EXPECT_EQ(GetLe32(version, 28 + 4), 0x02010F03u);  // shown as 2.1.15.3
-  Bytes pci = DriverPacket(kad::kQueryPciInformation, 256);
+  EXPECT_EQ(wire::GetLe32(version, 28 + 4), 0x02010F03u);  // shown as 2.1.15.3
+  Bytes pci = DriverPacket(wire::kQueryPciInformation, 256);
   Send(state, pci);
-  EXPECT_EQ(GetLe16(pci, 28 + 0), 0x1F3C);
-  EXPECT_EQ(GetLe16(pci, 28 + 2), 0x0730);
-  EXPECT_EQ(GetLe16(pci, 28 + 44), 0x1F3C);
-  EXPECT_EQ(GetLe16(pci, 28 + 46), 0x0A10);
-  Bytes adapter = DriverPacket(kad::kQueryAdapterId, 4);
+  EXPECT_EQ(wire::GetLe16(pci, 28 + 0), 0x1F3C);
+  EXPECT_EQ(wire::GetLe16(pci, 28 + 2), 0x0730);
+  EXPECT_EQ(wire::GetLe16(pci, 28 + 44), 0x1F3C);
+  EXPECT_EQ(wire::GetLe16(pci, 28 + 46), 0x0A10);
+  Bytes adapter = DriverPacket(wire::kQueryAdapterId, 4);
   Send(state, adapter);
-  EXPECT_EQ(GetLe32(adapter, 28), 3u);
+  EXPECT_EQ(wire::GetLe32(adapter, 28), 3u);
   // Statistics: a count, then per virtual disk id its reads and writes.
   state.arrays.push_back(Array{});
   state.arrays.back().order_id = 2;
   state.arrays.back().reads = 7;
   state.arrays.back().writes = 9;
-  Bytes stats = DriverPacket(kad::kQueryStatistics, 772);
+  Bytes stats = DriverPacket(wire::kQueryStatistics, 772);
   Send(state, stats);
-  EXPECT_EQ(GetLe32(stats, 28), 8u);
-  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 4), 7u);
-  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 2 + 8), 9u);
-  EXPECT_EQ(GetLe32(stats, 28 + 4 + 12 * 1 + 4), 0u);
+  EXPECT_EQ(wire::GetLe32(stats, 28), 8u);
+  EXPECT_EQ(wire::GetLe32(stats, 28 + 4 + 12 * 2 + 4), 7u);
+  EXPECT_EQ(wire::GetLe32(stats, 28 + 4 + 12 * 2 + 8), 9u);
+  EXPECT_EQ(wire::GetLe32(stats, 28 + 4 + 12 * 1 + 4), 0u);
 }
 
 // Every known command with random command block bytes, data lengths, directions and handles:
@@ -200,11 +200,11 @@ TEST(PacketTest, RandomRequestsStayInsideTheirPackets) {
     Bytes packet =
         IoaPacket(types[random() % std::size(types)], handles[random() % std::size(handles)], cdb,
                   length, random() % 2 == 0);
-    for (std::size_t j = kad::kIoaRequestFixedSize; j < packet.size(); ++j)
+    for (std::size_t j = wire::kIoaRequestFixedSize; j < packet.size(); ++j)
       packet[j] = static_cast<std::uint8_t>(random());
     const Outcome outcome = Send(state, packet);
     ASSERT_EQ(outcome.error, platform::kErrorNone) << i;
-    ASSERT_EQ(packet.size(), kad::kIoaRequestFixedSize + length);
+    ASSERT_EQ(packet.size(), wire::kIoaRequestFixedSize + length);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "emulator/derive.h"
 #include "emulator/ioasc.h"
 #include "emulator/state_check.h"
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "tests/support/emulator/packets.h"
 
 namespace emu::test {
@@ -17,8 +17,8 @@ constexpr std::uint32_t kVolume0 = 0x00020000;
 
 Bytes Write10(std::uint32_t lba, std::uint16_t blocks, std::uint8_t fill) {
   Cdb cdb = MakeCdb({0x2A, 0x08});
-  PutBe32(cdb, 2, lba);
-  PutBe16(cdb, 7, blocks);
+  wire::PutBe32(cdb, 2, lba);
+  wire::PutBe16(cdb, 7, blocks);
   Bytes packet = IoaPacket(kTypeScsi, kVolume0, cdb, blocks * 512u, true);
   const auto data = MutableDataOf(packet);
   std::fill(data.begin(), data.end(), fill);
@@ -69,8 +69,8 @@ TEST(VolumeWriteTest, WritesAreKeptAsExtentsAndZerosWithoutData) {
 
   // READ gives back what the extents hold, zeros elsewhere.
   Cdb read = MakeCdb({0x28});
-  PutBe32(read, 2, 12);
-  PutBe16(read, 7, 4);
+  wire::PutBe32(read, 2, 12);
+  wire::PutBe16(read, 7, 4);
   Bytes packet = IoaPacket(kTypeScsi, kVolume0, read, 4 * 512);
   ASSERT_EQ(Send(state, packet).error, platform::kErrorNone);
   const auto data = DataOf(packet);
@@ -83,13 +83,13 @@ TEST(VolumeWriteTest, WritesOutsideTheVolumeOrOfTheWrongLengthAreRefused) {
   State state = WithVolume();
   const std::uint64_t blocks = VolumeBlocks(*FindArray(state, 0));
   Cdb beyond = MakeCdb({0x8A, 0x08});
-  PutBe64(beyond, 2, blocks - 1);
-  PutBe32(beyond, 10, 2);
+  wire::PutBe64(beyond, 2, blocks - 1);
+  wire::PutBe32(beyond, 10, 2);
   EXPECT_EQ(Answer(state, IoaPacket(kTypeScsi, kVolume0, beyond, 1024, true)), kInvalidRequest);
   Bytes shortData = Write10(0, 2, 0);
   shortData.resize(shortData.size() - 512);
-  PutLe32(shortData, 60, 512);
-  PutLe32(shortData, 24, static_cast<std::uint32_t>(shortData.size() - 28));
+  wire::PutLe32(shortData, 60, 512);
+  wire::PutLe32(shortData, 24, static_cast<std::uint32_t>(shortData.size() - 28));
   EXPECT_EQ(Answer(state, shortData), kInvalidRequest);
   FindArray(state, 0)->started = false;
   EXPECT_EQ(Answer(state, Write10(0, 1, 0)), kNotReadyInitRequired);
@@ -98,12 +98,12 @@ TEST(VolumeWriteTest, WritesOutsideTheVolumeOrOfTheWrongLengthAreRefused) {
 
 Bytes CreateRequest(const State& state, const std::vector<std::uint32_t>& members,
                     std::uint8_t raid_code, std::uint16_t stripe_kb, std::uint8_t order_id,
-                    std::uint8_t cmd_flags = kad::kCmdIssue) {
+                    std::uint8_t cmd_flags = wire::kCmdIssue) {
   Bytes config = BuildArrayConfig(state);
   for (std::size_t at = 4; at < config.size();) {
-    const std::uint16_t length = GetLe16(config, at + 2);
-    if (GetLe16(config, at) == kad::kRecordDevice &&
-        std::find(members.begin(), members.end(), GetLe32(config, at + 12)) != members.end())
+    const std::uint16_t length = wire::GetLe16(config, at + 2);
+    if (wire::GetLe16(config, at) == wire::kRecordDevice &&
+        std::find(members.begin(), members.end(), wire::GetLe32(config, at + 12)) != members.end())
       config[at + 4] = cmd_flags;
     at += length;
   }
@@ -111,9 +111,9 @@ Bytes CreateRequest(const State& state, const std::vector<std::uint32_t>& member
   identifier[8] = order_id;
   std::copy_n("NEWVOL", 6, identifier.begin() + 16);
   Cdb cdb = MakeCdb({0xF1, 0x00});
-  PutBe16(cdb, 4, stripe_kb);
+  wire::PutBe16(cdb, 4, stripe_kb);
   cdb[6] = raid_code;
-  PutBe32(cdb, 10, static_cast<std::uint32_t>(config.size()));
+  wire::PutBe32(cdb, 10, static_cast<std::uint32_t>(config.size()));
   Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, cdb, config.size(), true, identifier);
   std::copy(config.begin(), config.end(), MutableDataOf(packet).begin());
   return packet;
@@ -138,7 +138,7 @@ TEST(StartArrayProtectionTest, CreatesTheArrayAndAStoppedVolume) {
   const auto volumes = [](const State& s) {
     const Bytes table = BuildConfigTable(s);
     int n = 0;
-    for (std::size_t i = 0; i < GetLe16(table, 0); ++i) n += table[16 + 32 * i] == 2;
+    for (std::size_t i = 0; i < wire::GetLe16(table, 0); ++i) n += table[16 + 32 * i] == 2;
     return n;
   };
   EXPECT_EQ(volumes(state), 0);
@@ -158,7 +158,7 @@ TEST(StartArrayProtectionTest, RefusesWhatTheFirmwareCannotBuild) {
     Ioasc expected;
   };
   const Case cases[] = {
-      {"no disk marked", {}, 0xA0, 128, 0, kad::kCmdIssue, kInvalidParameterList},
+      {"no disk marked", {}, 0xA0, 128, 0, wire::kCmdIssue, kInvalidParameterList},
       {"spare mark", {0x00010000, 0x00010001}, 0xA0, 128, 0, 0xC0, kInvalidParameterList},
       {"RAID 1 of three",
        {0x00010000, 0x00010001, 0x00010002},

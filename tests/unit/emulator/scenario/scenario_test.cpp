@@ -72,7 +72,7 @@ TEST(ScenarioTest, ScenariosKeepTheirPromises) {
   EXPECT_EQ(mbr[510], 0x55);
   EXPECT_EQ(mbr[511], 0xAA);
   EXPECT_EQ(mbr[446 + 4], 0x83);
-  EXPECT_EQ(GetLe32(mbr, 446 + 8), 2048u);
+  EXPECT_EQ(wire::GetLe32(mbr, 446 + 8), 2048u);
   EXPECT_TRUE(boot.arrays[2].sectors.empty());
 }
 

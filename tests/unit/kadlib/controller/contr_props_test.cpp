@@ -9,7 +9,7 @@
 
 #include "emulator/ioasc.h"
 #include "kadlib/controller/mode_page25.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/kadlib/emulated_library.h"
 
 namespace kadlib_controller_test {
@@ -223,7 +223,7 @@ TEST_F(ContrPropsTest, FailingStepsOnlyLog) {
        [](const kad::ContrProps& p) {
          return p.rebuildMode == 0 && p.spinUpDelay == 0 && p.optionRom == 0;
        }},
-      {"adapter id", DriverFault(kad::kQueryAdapterId, 31),
+      {"adapter id", DriverFault(wire::kQueryAdapterId, 31),
        "ZTV_WIN_DRIVER_IOCTL: Error in DeviceIoControl : 31",
        [](const kad::ContrProps& p) {
          return p.adapterId == 0 && p.adapterIdLow == 0 && p.pciVendorId != 0;

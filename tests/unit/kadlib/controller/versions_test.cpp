@@ -5,7 +5,7 @@
 
 #include "emulator/ioasc.h"
 #include "kadlib/api_entries.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/kadlib/emulated_library.h"
 
 namespace kadlib_controller_test {
@@ -36,7 +36,7 @@ TEST_F(VersionsTest, DriverVersionIsTheDriversAnswer) {
   std::memcpy(&word, record.driverVersion + 4, sizeof(word));
   EXPECT_EQ(word, 0x03020100u);
   EXPECT_EQ(std::memcmp(record.driverVersion + 8, "VELMORA MINIPORT", 16), 0);
-  EXPECT_EQ(Count(0, DriverKey(kad::kQueryDriverVersion)), 1u);
+  EXPECT_EQ(Count(0, DriverKey(wire::kQueryDriverVersion)), 1u);
   EXPECT_EQ(Requests(), 1u);
 }
 
@@ -51,7 +51,7 @@ TEST_F(VersionsTest, DriverVersionRefusals) {
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, nullptr, &record), kad::kStatusInvalidInput);
   EXPECT_EQ(Requests(), 0u);
 
-  AddFault(0, DriverFault(kad::kQueryDriverVersion, 170));
+  AddFault(0, DriverFault(wire::kQueryDriverVersion, 170));
   std::memset(&record, 0xAB, sizeof(record));
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetDriverVersion, &request, &record),
             kad::kStatusRequestFailed);

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 
 namespace kadlib_test {
 namespace {
 
-using kad::ArrayConfigData;
 using kad::ArrayConfigRecord;
 using kad::ArrayConfigRecords;
+using wire::ArrayConfigData;
 
 // Builds a block record by record; total_length and record_count follow what was added unless a
 // test overrides them.
@@ -29,30 +29,31 @@ class BlockBuilder {
     return *this;
   }
   BlockBuilder& Device(std::uint32_t handle, std::uint8_t state, std::uint16_t arrayId) {
-    kad::DeviceRecord record{};
-    record.hdr = {kad::kRecordDevice, sizeof(record), 0};
+    wire::DeviceRecord record{};
+    record.hdr = {wire::kRecordDevice, sizeof(record), 0};
     record.state_flags = state;
     record.array_id = arrayId;
     record.res_handle = handle;
     return Put(&record, sizeof(record));
   }
   BlockBuilder& Array(std::uint16_t arrayId, std::uint8_t raidCode, std::uint32_t handle) {
-    kad::ArrayRecord record{};
-    record.hdr = {kad::kRecordArray, sizeof(record), 0};
+    wire::ArrayRecord record{};
+    record.hdr = {wire::kRecordArray, sizeof(record), 0};
     record.array_id = arrayId;
     record.raid_code = raidCode;
     record.res_handle = handle;
     return Put(&record, sizeof(record));
   }
   BlockBuilder& Capability(std::uint16_t levelCount, std::uint16_t length) {
-    Raw(kad::kRecordCapability, length);
+    Raw(wire::kRecordCapability, length);
     Put16(end_ - length + 4, levelCount);
     return *this;
   }
 
   // Finishes the header: total_length and record_count (or the given ones).
   ArrayConfigData& Finish(int totalLength = -1, int recordCount = -1) {
-    Put16(0, static_cast<std::uint16_t>(totalLength < 0 ? end_ : totalLength));
+    Put16(0, static_cast<std::uint16_t>(totalLength < 0 ? end_
+                                                        : static_cast<std::size_t>(totalLength)));
     data_->bytes[3] = static_cast<std::uint8_t>(recordCount < 0 ? count_ : recordCount);
     return *data_;
   }
@@ -87,17 +88,17 @@ std::vector<std::uint16_t> VisitedTypes(ArrayConfigData& data) {
 
 TEST(ArrayConfigWalker, VisitsEveryRecordInOrderWithItsTypedView) {
   BlockBuilder block;
-  block.Capability(1, 8 + 24).Device(0x100, kad::kDevInArray, 0).Raw(7, 12).Array(0, 0xA0, 0x200);
+  block.Capability(1, 8 + 24).Device(0x100, wire::kDevInArray, 0).Raw(7, 12).Array(0, 0xA0, 0x200);
   ArrayConfigData& data = block.Finish();
   EXPECT_EQ(VisitedTypes(data), (std::vector<std::uint16_t>{0, 5, 7, 4}));
 
   int devices = 0, arrays = 0, capabilities = 0;
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
-    if (kad::DeviceRecord* device = record.device()) {
+    if (wire::DeviceRecord* device = record.device()) {
       ++devices;
       EXPECT_EQ(device->res_handle, 0x100u);
     }
-    if (kad::ArrayRecord* array = record.array()) {
+    if (wire::ArrayRecord* array = record.array()) {
       ++arrays;
       EXPECT_EQ(array->res_handle, 0x200u);
     }
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Walker, ArrayConfigBoundsTest,
                                            BoundsCase{"CountBeyondRecords", -1, 255, 3},
                                            BoundsCase{"CountBelowRecords", -1, 2, 2},
                                            BoundsCase{"TotalLengthBeyondBuffer", 0xFFFF, 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ArrayConfigWalker, HostileRecordLengthsEndTheWalk) {
   BlockBuilder zero;
@@ -166,7 +167,7 @@ TEST(ArrayConfigWalker, RecordReachingTheBufferEndIsVisitedAndNothingBeyond) {
   data->bytes[0] = 0xFF;
   data->bytes[1] = 0xFF;
   data->bytes[3] = 3;
-  const std::uint16_t length = kad::kArrayConfigBufferSize - 4;
+  const std::uint16_t length = wire::kArrayConfigBufferSize - 4;
   data->bytes[4] = 9;
   data->bytes[6] = static_cast<std::uint8_t>(length);
   data->bytes[7] = static_cast<std::uint8_t>(length >> 8);
@@ -175,7 +176,7 @@ TEST(ArrayConfigWalker, RecordReachingTheBufferEndIsVisitedAndNothingBeyond) {
 
 TEST(ArrayConfigWalker, TypedViewsNeedTheWholeRecord) {
   BlockBuilder block;
-  block.Raw(kad::kRecordDevice, 40).Raw(kad::kRecordArray, 80).Raw(kad::kRecordCapability, 6);
+  block.Raw(wire::kRecordDevice, 40).Raw(wire::kRecordArray, 80).Raw(wire::kRecordCapability, 6);
   ArrayConfigData& data = block.Finish();
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
     EXPECT_EQ(record.device(), nullptr);
@@ -198,17 +199,17 @@ TEST(ArrayConfigWalker, MarksChangeOnlyTheirFlagsByte) {
   BlockBuilder block;
   block.Device(1, 0, 255).Array(3, 0x50, 0x30).Device(2, 0, 255);
   ArrayConfigData& data = block.Finish();
-  data.bytes[4 + 4] = kad::kCmdSpareMark;  // the first device record carries bit 6
+  data.bytes[4 + 4] = wire::kCmdSpareMark;  // the first device record carries bit 6
   auto before = std::make_unique<ArrayConfigData>(data);
 
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
     if (record.device() != nullptr && record.device()->res_handle == 1) {
-      record.MarkCmdFlags(kad::kCmdIssue, kad::kCmdSpareMark);
+      record.MarkCmdFlags(wire::kCmdIssue, wire::kCmdSpareMark);
     }
-    if (record.array() != nullptr) record.MarkCmdFlags(kad::kCmdIssue);
+    if (record.array() != nullptr) record.MarkCmdFlags(wire::kCmdIssue);
   }
-  EXPECT_EQ(data.bytes[4 + 4], kad::kCmdIssue);
-  EXPECT_EQ(data.bytes[4 + 68 + 4], kad::kCmdIssue);
+  EXPECT_EQ(data.bytes[4 + 4], wire::kCmdIssue);
+  EXPECT_EQ(data.bytes[4 + 68 + 4], wire::kCmdIssue);
   data.bytes[4 + 4] = before->bytes[4 + 4];
   data.bytes[4 + 68 + 4] = before->bytes[4 + 68 + 4];
   EXPECT_EQ(std::memcmp(data.bytes, before->bytes, sizeof(data.bytes)), 0);
@@ -216,7 +217,7 @@ TEST(ArrayConfigWalker, MarksChangeOnlyTheirFlagsByte) {
 
 TEST(ArrayConfigWalker, FindsDisksAndArraysInUse) {
   BlockBuilder block;
-  block.Array(2, kad::kRaidCodeUnused, 0x20).Device(0x10, 0, 255).Array(2, 0xA0, 0x21);
+  block.Array(2, wire::kRaidCodeUnused, 0x20).Device(0x10, 0, 255).Array(2, 0xA0, 0x21);
   ArrayConfigData& data = block.Finish();
   ASSERT_NE(kad::FindArrayRecord(data, 2), nullptr);
   EXPECT_EQ(kad::FindArrayRecord(data, 2)->res_handle, 0x21u);
@@ -226,10 +227,10 @@ TEST(ArrayConfigWalker, FindsDisksAndArraysInUse) {
 }
 
 TEST(ArrayConfigWalker, ClassifiesDisks) {
-  kad::DeviceRecord device{};
+  wire::DeviceRecord device{};
   device.array_id = 3;
   EXPECT_EQ(kad::ClassifyDisk(device), kad::DiskMembership::kNotConfigured);
-  device.state_flags = kad::kDevInArray;
+  device.state_flags = wire::kDevInArray;
   EXPECT_EQ(kad::ClassifyDisk(device), kad::DiskMembership::kMember);
   device.array_id = 64;
   EXPECT_EQ(kad::ClassifyDisk(device), kad::DiskMembership::kInactiveArray);

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/kadlib/disk_fixture.h"
 
 namespace kadlib_test {
@@ -42,7 +42,7 @@ TEST_F(HotSpareTest, FreeDisksBecomeSparesAndGoBack) {
 
   ASSERT_EQ(Remove(SpareRequest({4})), kad::kStatusSuccess);
   EXPECT_EQ(IoaCount(kStopArrayProtection), 1u);
-  EXPECT_EQ(Count(0, emu::CounterKey(emu::CounterKind::kDriverQuery, kad::kQueryRescan)), 1u);
+  EXPECT_EQ(Count(0, emu::CounterKey(emu::CounterKind::kDriverQuery, wire::kQueryRescan)), 1u);
   EXPECT_TRUE(IsSpare(2));
   EXPECT_FALSE(IsSpare(4));
   EXPECT_TRUE(Slept(1000));

@@ -13,7 +13,7 @@
 #include "emulator/derive.h"
 #include "kadlib/controller_lock.h"
 #include "kadlib/transport/byte_order.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/kadlib/create_fixture.h"
 
 namespace kadlib_create_test {
@@ -27,7 +27,7 @@ constexpr std::uint32_t kNotAllowedToHandle = 0x05258000;
 
 kad::PassThruRequest ScsiRequest(std::uint32_t deviceId, std::uint32_t idKind,
                                  std::uint32_t requestType, std::initializer_list<std::uint8_t> cdb,
-                                 std::span<std::uint8_t> data, kad::IoaStatus* status) {
+                                 std::span<std::uint8_t> data, wire::IoaStatus* status) {
   kad::PassThruRequest request{};
   request.deviceId = deviceId;
   request.idKind = idKind;
@@ -43,7 +43,8 @@ kad::PassThruRequest ScsiRequest(std::uint32_t deviceId, std::uint32_t idKind,
 // IDENTIFY DEVICE as a PIO data-in of one block: protocol 4, and the transfer length in the
 // sector count, counted in blocks, to the host.
 kad::AtaPassThruRequest IdentifyRequest(std::uint32_t compositePdId,
-                                        std::span<std::uint8_t, 512> data, kad::IoaStatus* status) {
+                                        std::span<std::uint8_t, 512> data,
+                                        wire::IoaStatus* status) {
   kad::AtaPassThruRequest request{};
   request.compositePdId = compositePdId;
   request.dataLength = 512;
@@ -72,7 +73,7 @@ class PassThroughTest : public CreateFixture {};
 TEST_F(PassThroughTest, InquiryThroughThePipeReachesTheDisk) {
   Start("default");
   std::uint8_t data[96] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   status.ioasc = 0xDEADBEEF;
   kad::PassThruRequest request =
       ScsiRequest(0x00000003, 1, kad::kPassThruToDisk, {0x12, 0x00, 0x00, 0x00, 96}, data, &status);
@@ -88,7 +89,7 @@ TEST_F(PassThroughTest, InquiryThroughThePipeReachesTheDisk) {
 TEST_F(PassThroughTest, HandleIsUsedAsItIsUnlessTheIdIsACompositePdId) {
   Start("default");
   std::uint8_t page[32] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::PassThruRequest controller = ScsiRequest(0xFFFFFFFF, 0, kad::kPassThruThroughController,
                                                 {0x12, 0x01, 0x03, 0x00, 32}, page, &status);
   ASSERT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &controller, nullptr), kad::kStatusSuccess);
@@ -106,7 +107,7 @@ TEST_F(PassThroughTest, HandleIsUsedAsItIsUnlessTheIdIsACompositePdId) {
 TEST_F(PassThroughTest, DeviceStatusComesBackInTheStatusBlockAndTheResult) {
   Start("default");
   std::uint8_t data[64] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   // A log page the disk does not have.
   kad::PassThruRequest request = ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk,
                                              {0x4D, 0x00, 0x0D, 0, 0, 0, 0, 0, 64}, data, &status);
@@ -122,7 +123,7 @@ TEST_F(PassThroughTest, DeviceStatusComesBackInTheStatusBlockAndTheResult) {
 TEST_F(PassThroughTest, IdentifyDeviceAnswersTheSataDisksIdentity) {
   Start("default");
   std::uint8_t data[512] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::AtaPassThruRequest request = IdentifyRequest(kSataDisk, data, &status);
   ASSERT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &request, nullptr), kad::kStatusSuccess);
 
@@ -144,7 +145,7 @@ TEST_F(PassThroughTest, IdentifyDeviceAnswersTheSataDisksIdentity) {
 
 TEST_F(PassThroughTest, RegistersKeepTheExtendedByteFirst) {
   Start("default");
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::AtaPassThruRequest request{};
   request.compositePdId = kSataDisk;
   request.direction = kad::kDirectionNone;
@@ -167,7 +168,7 @@ TEST_F(PassThroughTest, RegistersKeepTheExtendedByteFirst) {
 TEST_F(PassThroughTest, SasDiskRefusesAtaCommands) {
   Start("default");
   std::uint8_t data[512] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::AtaPassThruRequest request = IdentifyRequest(kSasDisk, data, &status);
   EXPECT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &request, nullptr), kNotAllowedToHandle);
   request.compositePdId = 0x00000007;
@@ -178,7 +179,7 @@ TEST_F(PassThroughTest, SasDiskRefusesAtaCommands) {
 TEST_F(PassThroughTest, DataLengthWithoutABufferIsRefusedBeforeTheLock) {
   Start("default");
   const std::uint64_t opens = Count(0, emu::CounterKey(CounterKind::kOpen));
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::PassThruRequest scsi = ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x12}, {}, &status);
   scsi.dataLength = 512;
   std::uint8_t data[512];
@@ -239,9 +240,9 @@ class LockHolder {
 TEST_F(PassThroughTest, DriverQueryGoesWithoutTheLockAndCommandsWaitForIt) {
   Start("default");
   std::uint8_t version[24] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::PassThruRequest query =
-      ScsiRequest(0, 0, kad::kPassThruDriverQuery, {kad::kQueryDriverVersion}, version, &status);
+      ScsiRequest(0, 0, kad::kPassThruDriverQuery, {wire::kQueryDriverVersion}, version, &status);
   kad::PassThruRequest command =
       ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x00}, {}, &status);
   LockHolder holder;
@@ -250,7 +251,7 @@ TEST_F(PassThroughTest, DriverQueryGoesWithoutTheLockAndCommandsWaitForIt) {
   ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(answered.get(), kad::kStatusSuccess);
   EXPECT_EQ(kad::LoadLe32(version + 4), State(0).controller.driver_version);
-  EXPECT_EQ(Requests(CounterKind::kDriverQuery, kad::kQueryDriverVersion), 1u);
+  EXPECT_EQ(Requests(CounterKind::kDriverQuery, wire::kQueryDriverVersion), 1u);
 
   auto waiting = std::async(std::launch::async, [&] {
     return KadInvokeMethod(kad::kApiSendPassThru, &command, nullptr);
@@ -264,11 +265,11 @@ TEST_F(PassThroughTest, DriverQueryGoesWithoutTheLockAndCommandsWaitForIt) {
 TEST_F(PassThroughTest, DriverQueryOfTheWrongSizeIsTheDriversRefusal) {
   Start("default");
   std::uint8_t answer[255] = {};
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   kad::PassThruRequest query =
-      ScsiRequest(0, 0, kad::kPassThruDriverQuery, {kad::kQueryPciInformation}, answer, &status);
+      ScsiRequest(0, 0, kad::kPassThruDriverQuery, {wire::kQueryPciInformation}, answer, &status);
   EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &query, nullptr), kad::kStatusInvalidInput);
-  EXPECT_EQ(Requests(CounterKind::kDriverQuery, kad::kQueryPciInformation), 0u);
+  EXPECT_EQ(Requests(CounterKind::kDriverQuery, wire::kQueryPciInformation), 0u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "emulator/derive.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "tests/support/event_sink.h"
 #include "tests/support/kadlib/disk_fixture.h"
 

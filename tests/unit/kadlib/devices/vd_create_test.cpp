@@ -12,7 +12,7 @@
 
 #include "emulator/control.h"
 #include "emulator/derive.h"
-#include "kadlib/transport/ioa_packet.h"
+#include "wire/ioa_packet.h"
 #include "platform/clock.h"
 #include "tests/support/event_sink.h"
 #include "tests/support/kadlib/create_fixture.h"
@@ -128,7 +128,7 @@ TEST_F(VdCreateTest, Raid1IsCreatedStartedAndZeroedAtBothEnds) {
                           [](const std::string& w) { return w.substr(14, 4) == "00A0"; }),
             2);
   EXPECT_EQ(writes.front().substr(0, 4), "2A08");  // force unit access
-  EXPECT_EQ(Requests(CounterKind::kDriverQuery, kad::kQueryRescan), 1u);
+  EXPECT_EQ(Requests(CounterKind::kDriverQuery, wire::kQueryRescan), 1u);
   EXPECT_EQ(Requests(CounterKind::kScsi, 0x1B), 1u);
   EXPECT_TRUE(Logged("in Fast Create vd"));
   EXPECT_TRUE(Logged(" --- VD creation stripe size 128 = 7 RAIDlevel 1"));
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(InOrder, VdCreateRefusalTest,
                                  Refusal{"StripeSizeNotOffered", Request(1, {0, 1}, 0, "x", 1024),
                                          kNoEdit, kad::kStatusInvalidInput,
                                          "ERROR :  Stripe Size Not Supported ."}),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
-                           return std::string(info.param.what);
+                         [](const ::testing::TestParamInfo<Refusal>& tested) {
+                           return std::string(tested.param.what);
                          });
 
 TEST_F(VdCreateTest, MissingRecordsAndAnUnknownControllerAreRefused) {
@@ -362,7 +362,7 @@ TEST_F(VdCreateTest, VolumeThatDoesNotComeUpEndsTheWaitAfter15Tries) {
   ASSERT_EQ(state.arrays.size(), 1u);
   EXPECT_FALSE(state.arrays[0].started);
   EXPECT_TRUE(state.arrays[0].sectors.empty());
-  EXPECT_EQ(Requests(CounterKind::kDriverQuery, kad::kQueryRescan), 0u);
+  EXPECT_EQ(Requests(CounterKind::kDriverQuery, wire::kQueryRescan), 0u);
 }
 
 TEST_F(VdCreateTest, FailedStartOrZeroingDoesNotFailTheCreation) {

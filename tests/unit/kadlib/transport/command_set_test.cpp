@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "kadlib/devices/array_config_records.h"
+#include "wire/array_config_records.h"
 #include "kadlib/devices/command_status.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
@@ -29,14 +29,14 @@ struct BuilderCase {
 };
 
 std::uint8_t gData[16388];
-kad::IoaStatus gStatus;
+wire::IoaStatus gStatus;
 
 std::vector<BuilderCase> BuilderCases() {
   constexpr std::uint8_t kIn = 0x28, kOut = 0xA8;
   constexpr std::uint32_t kCtlr = 0xFFFFFFFF;
-  static kad::ArrayConfigData config;
+  static wire::ArrayConfigData config;
   config.bytes[0] = 100;  // total_length
-  static kad::ResourceSlotInfo slots;
+  static wire::ResourceSlotInfo slots;
   return {
       {"StandardInquiry",
        [] {
@@ -144,13 +144,13 @@ std::vector<BuilderCase> BuilderCases() {
        "FB800000000000000000000000000000", 1, kCtlr, 0, kOut},
       {"QueryConfigTable",
        [] {
-         static kad::ConfigTable t;
+         static wire::ConfigTable t;
          return kad::KadGetConfigTbl(0, &t);
        },
        "C5000000000000000000000010500000", 1, kCtlr, 4176, kIn},
       {"QueryArrayConfig",
        [] {
-         static kad::ArrayConfigData d;
+         static wire::ArrayConfigData d;
          std::uint8_t id = 0;
          return kad::kadGetArrayQueryData(&id, &d);
        },
@@ -181,7 +181,7 @@ TEST_P(BuilderTest, SendsItsCommandBlock) {
   std::erase(expected, ' ');
   EXPECT_EQ(CdbHex(0), expected);
   EXPECT_TRUE(Logged("CDB[" + expected + "]"));
-  const kad::IoaRequest r = RequestHeader(backend_.requests()[0]);
+  const wire::IoaRequest r = RequestHeader(backend_.requests()[0]);
   EXPECT_EQ(r.requestType, c.requestType);
   EXPECT_EQ(r.resourceHandle, c.handle);
   EXPECT_EQ(r.dataLength, c.dataLength);
@@ -189,7 +189,7 @@ TEST_P(BuilderTest, SendsItsCommandBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandSet, BuilderTest, ::testing::ValuesIn(BuilderCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CommandSetTest, ChangeArrayIdentifierUsesTheAdditionalDataForm) {
   OpenController();
@@ -200,7 +200,7 @@ TEST_F(CommandSetTest, ChangeArrayIdentifierUsesTheAdditionalDataForm) {
   ASSERT_EQ(kad::KadChangeArrayIdntf(0, info, kad::kChangeArrayOrderId, block), 0u);
   EXPECT_EQ(CdbHex(0), "FC800102000000000000000000000000");
   const auto packet = backend_.requests()[0];
-  const kad::IoaRequest r = RequestHeader(packet);
+  const wire::IoaRequest r = RequestHeader(packet);
   EXPECT_EQ(r.header.timeout, 120u);
   EXPECT_EQ(r.additionalDataLength, 32u);
   EXPECT_EQ(packet[112 + 8], 0x81u);
@@ -208,9 +208,9 @@ TEST_F(CommandSetTest, ChangeArrayIdentifierUsesTheAdditionalDataForm) {
 
 TEST_F(CommandSetTest, RescanFollowsASuccessfulUnconfigureOnly) {
   OpenController();
-  kad::ArrayConfigData data{};
+  wire::ArrayConfigData data{};
   data.bytes[0] = 4;
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, &data, 0, &status), 0u);
   ASSERT_EQ(backend_.requests().size(), 2u);
   EXPECT_EQ(backend_.requests()[1].size(), 29u);  // the rescan query

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "emulator/derive.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/global_config.h"
 #include "kadlib/transport/byte_order.h"
@@ -28,19 +28,19 @@ constexpr kad::StatusCode kStaleCopy = 0x052C0000;
 
 class ControllerRequestsTest : public OpenControllerFixture {
  protected:
-  std::unique_ptr<kad::ArrayConfigData> Read() {
-    auto data = kad::MakeZeroed<kad::ArrayConfigData>();
+  std::unique_ptr<wire::ArrayConfigData> Read() {
+    auto data = kad::MakeZeroed<wire::ArrayConfigData>();
     const std::uint8_t ctlrId = 0;
     EXPECT_EQ(kad::kadGetArrayQueryData(&ctlrId, data.get()), kad::kStatusSuccess);
     return data;
   }
   // Sets `flags` on the device records of `slots`.
-  std::unique_ptr<kad::ArrayConfigData> MarkDisks(std::initializer_list<std::uint8_t> slots,
-                                                  std::uint8_t flags) {
+  std::unique_ptr<wire::ArrayConfigData> MarkDisks(std::initializer_list<std::uint8_t> slots,
+                                                   std::uint8_t flags) {
     auto data = Read();
     const emu::State state = State(0);
     for (std::uint8_t slot : slots) {
-      kad::DeviceRecord* device =
+      wire::DeviceRecord* device =
           kad::FindDeviceRecord(*data, emu::FindDiskInSlot(state, slot)->handle);
       EXPECT_NE(device, nullptr);
       if (device != nullptr) device->hdr.cmd_flags |= flags;
@@ -48,8 +48,8 @@ class ControllerRequestsTest : public OpenControllerFixture {
     return data;
   }
   static kad::StatusCode Send(std::uint8_t opcode, std::uint8_t action,
-                              kad::ArrayConfigData* data) {
-    kad::IoaStatus status{};
+                              wire::ArrayConfigData* data) {
+    wire::IoaStatus status{};
     return kad::SendArrayConfig(0, opcode, action, data, &status);
   }
   // The configuration, apart from the request counts.
@@ -70,30 +70,30 @@ class ControllerRequestsTest : public OpenControllerFixture {
   static kad::StatusCode Reclaim(std::uint32_t handle) {
     kad::Cdb cdb{0xD2, 0x1A};
     kad::StoreBe32(cdb + 6, handle);
-    kad::IoaStatus status{};
+    wire::IoaStatus status{};
     return kad::ztv_ioctl(kad::ControllerDevice(0), kad::kResourceHandleController, cdb,
-                          kad::kRequestIoa, {}, kad::kNoData, &status);
+                          wire::kRequestIoa, {}, kad::kNoData, &status);
   }
 };
 
 TEST_F(ControllerRequestsTest, HotSpareMarksAreChecked) {
   Open("raid5-degraded");
   const emu::State before = Configuration();
-  auto unmarked = MarkDisks({3}, kad::kCmdIssue);  // without the spare mark
+  auto unmarked = MarkDisks({3}, wire::kCmdIssue);  // without the spare mark
   EXPECT_EQ(Send(0xF1, 1, unmarked.get()), kInvalidParameterList);
-  auto member = MarkDisks({3, 0}, kad::kCmdIssue | kad::kCmdSpareMark);
+  auto member = MarkDisks({3, 0}, wire::kCmdIssue | wire::kCmdSpareMark);
   EXPECT_EQ(Send(0xF1, 1, member.get()), kParameterValueInvalid);
   auto none = Read();
   EXPECT_EQ(Send(0xF1, 1, none.get()), kInvalidParameterList);
-  auto good = MarkDisks({3}, kad::kCmdIssue | kad::kCmdSpareMark);
+  auto good = MarkDisks({3}, wire::kCmdIssue | wire::kCmdSpareMark);
   EXPECT_EQ(Send(0xF1, 7, good.get()), kInvalidRequest);
   EXPECT_EQ(Configuration(), before);
 
   // A copy read before another change is stale, even when that change was undone since.
-  auto first = MarkDisks({3}, kad::kCmdIssue | kad::kCmdSpareMark);
+  auto first = MarkDisks({3}, wire::kCmdIssue | wire::kCmdSpareMark);
   ASSERT_EQ(Send(0xF1, 1, first.get()), kad::kStatusSuccess);
   EXPECT_TRUE(State(0).disks[3].hot_spare);
-  auto removal = MarkDisks({3}, kad::kCmdIssue | kad::kCmdSpareMark);
+  auto removal = MarkDisks({3}, wire::kCmdIssue | wire::kCmdSpareMark);
   ASSERT_EQ(Send(0xF2, 1, removal.get()), kad::kStatusSuccess);
   const emu::State undone = Configuration();
   EXPECT_EQ(Send(0xF1, 1, good.get()), kStaleCopy);
@@ -103,14 +103,14 @@ TEST_F(ControllerRequestsTest, HotSpareMarksAreChecked) {
 TEST_F(ControllerRequestsTest, RebuildAndResyncMarksAreChecked) {
   Open("raid5-degraded");
   const emu::State before = Configuration();
-  auto two = MarkDisks({3, 2}, kad::kCmdIssue);
+  auto two = MarkDisks({3, 2}, wire::kCmdIssue);
   EXPECT_EQ(Send(0xF6, 0, two.get()), kInvalidParameterList);
-  auto member = MarkDisks({1}, kad::kCmdIssue);
+  auto member = MarkDisks({1}, wire::kCmdIssue);
   EXPECT_EQ(Send(0xF6, 0, member.get()), kNotAllowed);
-  auto disk = MarkDisks({3}, kad::kCmdIssue);
+  auto disk = MarkDisks({3}, wire::kCmdIssue);
   EXPECT_EQ(Send(0xF3, 0, disk.get()), kInvalidParameterList);
   auto degraded = Read();
-  kad::FindArrayRecord(*degraded, 0)->hdr.cmd_flags |= kad::kCmdIssue;
+  kad::FindArrayRecord(*degraded, 0)->hdr.cmd_flags |= wire::kCmdIssue;
   EXPECT_EQ(Send(0xF3, 0, degraded.get()), kNotAllowed);
   EXPECT_EQ(Configuration(), before);
 }

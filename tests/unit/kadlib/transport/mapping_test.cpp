@@ -86,7 +86,7 @@ TEST_F(MappingTest, DiskWhoseSlotInfoFailsIsPassedOver) {
 TEST_F(MappingTest, ConfigTableAndItsEntries) {
   Open("default");
   const emu::State state = State(0);
-  kad::ConfigTable table;
+  wire::ConfigTable table;
   ASSERT_EQ(kad::KadGetConfigTbl(0, &table), 0u);
   char line[96];
   std::snprintf(line, sizeof(line), "---Num of attached devices(excluding controller)=%d",
@@ -94,10 +94,10 @@ TEST_F(MappingTest, ConfigTableAndItsEntries) {
   EXPECT_TRUE(Logged(line));
   EXPECT_EQ(kad::KadGetConfigTbl(0, nullptr), kad::kStatusInvalidInput);
 
-  kad::ConfigEntry entry{};
-  kad::IoaStatus status{};
+  wire::ConfigEntry entry{};
+  wire::IoaStatus status{};
   ASSERT_EQ(kad::KadGetConfigEntry(0, state.disks[2].handle, &entry, &status), 0u);
-  EXPECT_EQ(entry.entryType, kad::kEntryPhysicalDisk);
+  EXPECT_EQ(entry.entryType, wire::kEntryPhysicalDisk);
   EXPECT_EQ(entry.resourceHandle, state.disks[2].handle);
   EXPECT_EQ(kad::KadGetConfigEntry(0, 0x0BADBAD, &entry, &status), kad::kStatusNotFound);
   EXPECT_EQ(kad::KadGetConfigEntry(0, 1, nullptr, &status), kad::kStatusInvalidInput);
@@ -106,12 +106,12 @@ TEST_F(MappingTest, ConfigTableAndItsEntries) {
 
 TEST_F(MappingTest, EnclosureListAlwaysExaminesTheFirstEntry) {
   Open("default");
-  kad::ConfigTable table{};  // count 0
+  wire::ConfigTable table{};  // count 0
   kad::EnclosureList list{};
   kad::KadGetEnclosureList(0, table, &list);
   EXPECT_EQ(list.count, 0);  // entry 0 is zero: a physical disk
 
-  table.entries[0].entryType = kad::kEntryOtherDevice;
+  table.entries[0].entryType = wire::kEntryOtherDevice;
   table.entries[0].resourceHandle = State(0).enclosure.handle;
   kad::KadGetEnclosureList(0, table, &list);
   ASSERT_EQ(list.count, 1);

@@ -13,8 +13,8 @@
 namespace kadlib_test {
 namespace {
 
-using kad::IoaRequest;
-using kad::IoaStatus;
+using wire::IoaRequest;
+using wire::IoaStatus;
 
 class TransportTest : public FakeControllerFixture {
  protected:
@@ -22,13 +22,15 @@ class TransportTest : public FakeControllerFixture {
 };
 
 bool AllZero(const std::vector<std::uint8_t>& packet, std::size_t from, std::size_t to) {
-  return std::all_of(packet.begin() + from, packet.begin() + to, [](auto b) { return b == 0; });
+  return std::all_of(packet.begin() + static_cast<std::ptrdiff_t>(from),
+                     packet.begin() + static_cast<std::ptrdiff_t>(to),
+                     [](auto b) { return b == 0; });
 }
 
 TEST_F(TransportTest, StandardInquiryPacketIsLaidOutByteForByte) {
   OpenController();
   std::uint8_t data[100] = {};  // callers zero their buffers; reads send them too
-  ASSERT_EQ(kad::KadScsiInquiry(0, 0xFFFFFFFF, kad::kRequestScsi, kad::kStandardInquiry, data),
+  ASSERT_EQ(kad::KadScsiInquiry(0, 0xFFFFFFFF, wire::kRequestScsi, kad::kStandardInquiry, data),
             kad::kStatusSuccess);
   EXPECT_TRUE(Logged("CDB[12000000640000000000000000000000]"));
 
@@ -93,7 +95,7 @@ TEST_F(TransportTest, AdditionalDataFormCarriesTimeoutAndParameterBlock) {
   block[31] = 0x5A;
   const kad::Cdb cdb{0xFC, 0x80};
   IoaStatus status{};
-  ASSERT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {}, kad::kNoData,
+  ASSERT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, wire::kRequestIoa, {}, kad::kNoData,
                                      &status, 120, 1, block),
             kad::kStatusSuccess);
   const auto packet = backend_.requests()[0];
@@ -111,7 +113,7 @@ TEST_F(TransportTest, AdditionalDataFormCarriesTimeoutAndParameterBlock) {
   EXPECT_TRUE(Logged("Bytes returned by DevIoCtrl 848"));
 
   std::uint8_t tooLong[256] = {};
-  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, kad::kRequestIoa, {}, kad::kNoData,
+  EXPECT_EQ(kad::ztv_ioctl_with_addl(device(), 0xFFFFFFFF, cdb, wire::kRequestIoa, {}, kad::kNoData,
                                      &status, 120, 1, tooLong),
             kad::kStatusInvalidInput);
 }
@@ -244,7 +246,7 @@ TEST_F(TransportTest, UnknownAccessOrSharingCodesAreRefused) {
 TEST_F(TransportTest, DriverQueryChecksTheAnswerSizeBeforeSending) {
   OpenController();
   std::uint8_t answer[255];
-  const kad::Cdb pci{kad::kQueryPciInformation};
+  const kad::Cdb pci{wire::kQueryPciInformation};
   EXPECT_EQ(kad::ztv_query_driver(0, device(), pci, answer), kad::kStatusInvalidInput);
   EXPECT_TRUE(Logged("ERROR: buffer size mismatch in driver ioctl.Expecting: 256 , actual: 255"));
   EXPECT_TRUE(backend_.requests().empty());
@@ -258,12 +260,12 @@ TEST_F(TransportTest, DriverQueryChecksTheAnswerSizeBeforeSending) {
 
 TEST_F(TransportTest, RescanGoesOutWithOneDataByteWhateverTheAnswerSize) {
   OpenController();
-  const kad::Cdb rescan{kad::kQueryRescan};
+  const kad::Cdb rescan{wire::kQueryRescan};
   EXPECT_EQ(kad::ztv_query_driver(0, device(), rescan, {}), kad::kStatusSuccess);
   const auto requests = backend_.requests();
   ASSERT_EQ(requests.size(), 1u);
   ASSERT_EQ(requests[0].size(), 29u);
-  kad::PacketHeader header;
+  wire::PacketHeader header;
   std::memcpy(&header, requests[0].data(), sizeof(header));
   EXPECT_EQ(header.headerLength, 28u);
   EXPECT_EQ(std::memcmp(header.signature, "ZTVRAID\0", 8), 0);
@@ -286,7 +288,7 @@ TEST_F(TransportTest, DriverQueryAnswerIsCopiedFromAfterTheHeader) {
     return platform::kErrorNone;
   });
   OpenController();
-  const kad::Cdb adapterId{kad::kQueryAdapterId};
+  const kad::Cdb adapterId{wire::kQueryAdapterId};
   std::uint8_t answer[4] = {};
   EXPECT_EQ(kad::ztv_query_driver(0, device(), adapterId, answer), kad::kStatusSuccess);
   EXPECT_EQ(answer[0], 0x78u);
@@ -296,7 +298,7 @@ TEST_F(TransportTest, DriverQueryAnswerIsCopiedFromAfterTheHeader) {
 TEST_F(TransportTest, DriverQueryIsSentOnceAndWaitsWhenBusy) {
   backend_.Serve(kPort0, RefuseThen(1, platform::kErrorBusy, AnswerWith(0)));
   OpenController();
-  const kad::Cdb version{kad::kQueryDriverVersion};
+  const kad::Cdb version{wire::kQueryDriverVersion};
   std::uint8_t answer[24];
   EXPECT_EQ(kad::ztv_query_driver(0, device(), version, answer), kad::kStatusRequestFailed);
   EXPECT_EQ(backend_.requests().size(), 1u);

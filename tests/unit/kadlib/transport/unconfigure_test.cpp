@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "emulator/derive.h"
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
@@ -18,13 +18,13 @@ class UnconfigureTest : public OpenControllerFixture {
  protected:
   // The current array configuration with issue_cmd (and `extra`) on the device record of
   // `handle`.
-  std::unique_ptr<kad::ArrayConfigData> MarkDisk(std::uint32_t handle, std::uint8_t extra) {
-    auto data = kad::MakeZeroed<kad::ArrayConfigData>();
+  std::unique_ptr<wire::ArrayConfigData> MarkDisk(std::uint32_t handle, std::uint8_t extra) {
+    auto data = kad::MakeZeroed<wire::ArrayConfigData>();
     const std::uint8_t ctlrId = 0;
     EXPECT_EQ(kad::kadGetArrayQueryData(&ctlrId, data.get()), kad::kStatusSuccess);
     for (kad::ArrayConfigRecord record : kad::ArrayConfigRecords(*data)) {
       if (record.device() != nullptr && record.device()->res_handle == handle) {
-        record.MarkCmdFlags(kad::kCmdIssue | extra);
+        record.MarkCmdFlags(wire::kCmdIssue | extra);
       }
     }
     return data;
@@ -34,8 +34,8 @@ class UnconfigureTest : public OpenControllerFixture {
 TEST_F(UnconfigureTest, MarkedHotSpareBecomesAFreeDisk) {
   Open("default", [](emu::State& s) { s.disks[5].hot_spare = true; });
   const std::uint32_t spare = State(0).disks[5].handle;
-  auto data = MarkDisk(spare, kad::kCmdSpareMark);
-  kad::IoaStatus status{};
+  auto data = MarkDisk(spare, wire::kCmdSpareMark);
+  wire::IoaStatus status{};
   ASSERT_EQ(kad::KadPerformUnconfigureArray(0, data.get(), kad::kUnconfigureSpares, &status),
             kad::kStatusSuccess);
   EXPECT_FALSE(State(0).disks[5].hot_spare);
@@ -44,8 +44,8 @@ TEST_F(UnconfigureTest, MarkedHotSpareBecomesAFreeDisk) {
 TEST_F(UnconfigureTest, DiskThatIsNoSpareIsRefused) {
   Open("default", [](emu::State& s) { s.disks[5].hot_spare = true; });
   const emu::State before = State(0);
-  auto data = MarkDisk(before.disks[4].handle, kad::kCmdSpareMark);
-  kad::IoaStatus status{};
+  auto data = MarkDisk(before.disks[4].handle, wire::kCmdSpareMark);
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, data.get(), kad::kUnconfigureSpares, &status),
             0x05260200u);
   EXPECT_EQ(status.ioasc, 0x05260200u);
@@ -54,9 +54,9 @@ TEST_F(UnconfigureTest, DiskThatIsNoSpareIsRefused) {
 
 TEST_F(UnconfigureTest, StaleCopyIsRefused) {
   Open("default", [](emu::State& s) { s.disks[5].hot_spare = true; });
-  auto data = MarkDisk(State(0).disks[5].handle, kad::kCmdSpareMark);
+  auto data = MarkDisk(State(0).disks[5].handle, wire::kCmdSpareMark);
   Modify(0, [](emu::State& s) { s.disks[4].hot_spare = true; });  // changed meanwhile
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, data.get(), kad::kUnconfigureSpares, &status),
             0x052C0000u);
   EXPECT_TRUE(State(0).disks[5].hot_spare);
@@ -64,13 +64,13 @@ TEST_F(UnconfigureTest, StaleCopyIsRefused) {
 
 TEST_F(UnconfigureTest, RunningVolumeGoesWithItsArray) {
   Open("boot-and-partitions");
-  auto data = kad::MakeZeroed<kad::ArrayConfigData>();
+  auto data = kad::MakeZeroed<wire::ArrayConfigData>();
   const std::uint8_t ctlrId = 0;
   ASSERT_EQ(kad::kadGetArrayQueryData(&ctlrId, data.get()), kad::kStatusSuccess);
-  kad::ArrayRecord* array = kad::FindArrayRecord(*data, 2);
+  wire::ArrayRecord* array = kad::FindArrayRecord(*data, 2);
   ASSERT_NE(array, nullptr);
-  array->hdr.cmd_flags |= kad::kCmdIssue;
-  kad::IoaStatus status{};
+  array->hdr.cmd_flags |= wire::kCmdIssue;
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadPerformUnconfigureArray(0, data.get(), kad::kUnconfigureArray, &status),
             kad::kStatusSuccess);
   const emu::State state = State(0);

@@ -33,7 +33,7 @@ TEST_F(VdDeleteTest, BootVolumeIsRefusedBeforeItsPartitions) {
   Open(kScenario);
   EXPECT_EQ(kad::KadVdDeletePermitted(0, 0), kad::kStatusBootVolume);
   EXPECT_TRUE(Logged("DEBUG__ : Volume is set as Boot Volume"));
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadDeleteVdUtil(0, 0, &status), kad::kStatusBootVolume);
   EXPECT_TRUE(Logged("ERROR : Invalid Operation , Volume Delete not permitted"));
   EXPECT_EQ(Stops(), 0u);
@@ -46,7 +46,7 @@ TEST_F(VdDeleteTest, VolumeWithPartitionsIsRefused) {
   EXPECT_EQ(kad::KadVdDeletePermitted(0, 1), kad::kStatusPartitionFound);
   EXPECT_TRUE(Logged("DEBUG__: Partition type <83> , detected"));
   EXPECT_TRUE(Logged("DEBUG__ : Volume has valid MBR information"));
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadDeleteVdUtil(0, 1, &status), kad::kStatusPartitionFound);
   EXPECT_EQ(Unconfigures(), 0u);
   EXPECT_TRUE(HasArray(1));
@@ -57,13 +57,13 @@ TEST_F(VdDeleteTest, VolumeWithoutPartitionTableIsStoppedAndDeleted) {
   EXPECT_EQ(kad::KadVdDeletePermitted(0, 2), kad::kStatusSuccess);
   EXPECT_TRUE(Logged("DEBUG: No MBR information detected on Volume"));
   EXPECT_TRUE(Logged("DEBUG__: max LBA not exceeding read_cap 10 limit"));
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   ASSERT_EQ(kad::KadDeleteVdUtil(0, 2, &status), kad::kStatusSuccess);
   EXPECT_TRUE(Logged("--- VD Index Matched, issue_cmd set"));
   EXPECT_TRUE(Logged("VD id : 0 -- index Did not match."));
   EXPECT_EQ(Stops(), 1u);
   EXPECT_EQ(Unconfigures(), 1u);
-  EXPECT_EQ(Count(0, CounterKey(CounterKind::kDriverQuery, kad::kQueryRescan)), 1u);
+  EXPECT_EQ(Count(0, CounterKey(CounterKind::kDriverQuery, wire::kQueryRescan)), 1u);
   EXPECT_FALSE(HasArray(2));
   EXPECT_TRUE(HasArray(0));
   EXPECT_TRUE(HasArray(1));
@@ -166,7 +166,7 @@ TEST_F(VdDeleteTest, FourKilobyteBlocksAreReadWhole) {
 TEST_F(VdDeleteTest, RefusedDeleteRestartsTheVolume) {
   Open(kScenario);
   AddFault(0, StatusFault(emu::FaultRequest::kIoa, 0xF2, 0x052C0000));
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadDeleteVdUtil(0, 2, &status), 0x052C0000u);
   EXPECT_TRUE(Logged("--- Error in Unconfigure Array Protection"));
   EXPECT_TRUE(Logged("DEBUG : Attempting to restart VD"));
@@ -174,12 +174,12 @@ TEST_F(VdDeleteTest, RefusedDeleteRestartsTheVolume) {
   const emu::State state = State(0);
   ASSERT_NE(emu::FindArray(state, 2), nullptr);
   EXPECT_TRUE(emu::FindArray(state, 2)->started);
-  EXPECT_EQ(Count(0, CounterKey(CounterKind::kDriverQuery, kad::kQueryRescan)), 0u);
+  EXPECT_EQ(Count(0, CounterKey(CounterKind::kDriverQuery, wire::kQueryRescan)), 0u);
 }
 
 TEST_F(VdDeleteTest, InactiveArrayIsUnconfiguredWithoutAStop) {
   Open("inactive-array");
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   ASSERT_EQ(kad::KadDeleteVdUtil(0, 64, &status), kad::kStatusSuccess);
   EXPECT_EQ(Stops(), 0u);
   EXPECT_EQ(Unconfigures(), 1u);
@@ -191,7 +191,7 @@ TEST_F(VdDeleteTest, ArrayThatCannotBeStoppedOrDoesNotExist) {
   const emu::State state = State(0);
   ASSERT_FALSE(state.tasks.empty());
   const std::uint16_t busy = state.tasks[0].array_id;
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_EQ(kad::KadDeleteVdUtil(0, busy, &status), kad::kStatusInvalidInput);
   char line[64];
   std::snprintf(line, sizeof(line), "VD id : %d -- Is not a stop candidate.", busy);

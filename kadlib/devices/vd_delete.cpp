@@ -1,6 +1,6 @@
 // Deleting a virtual disk: the protections (boot volume, partitions), then Stop Array Protection
 // with the array record marked, its volume stopped first and restarted if the delete fails.
-#include "kadlib/devices/array_config_walker.h"
+#include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
@@ -12,19 +12,20 @@ namespace kad {
 namespace {
 
 // Marks the array record of `arrayId` that may be stopped; null when there is none.
-ArrayRecord* MarkArrayForDelete(ArrayConfigData& data, std::uint16_t arrayId) {
-  LogMessage(4, "--- Number of records %d", data.bytes[offsetof(ArrayConfigHeader, record_count)]);
+wire::ArrayRecord* MarkArrayForDelete(wire::ArrayConfigData& data, std::uint16_t arrayId) {
+  LogMessage(4, "--- Number of records %d",
+             data.bytes[offsetof(wire::ArrayConfigHeader, record_count)]);
   for (ArrayConfigRecord record : ArrayConfigRecords(data)) {
     LogMessage(4, "--- record id %d  index : %d", record.type(), static_cast<int>(record.offset()));
-    ArrayRecord* array = record.array();
-    if (array == nullptr || array->raid_code == kRaidCodeUnused) continue;
+    wire::ArrayRecord* array = record.array();
+    if (array == nullptr || array->raid_code == wire::kRaidCodeUnused) continue;
     if (array->array_id != arrayId) {
       LogMessage(4, "VD id : %d -- index Did not match.", array->array_id);
-    } else if ((array->candidacy & kArrayStopCandidate) == 0) {
+    } else if ((array->candidacy & wire::kArrayStopCandidate) == 0) {
       LogMessage(4, "VD id : %d -- Is not a stop candidate.", array->array_id);
     } else {
       LogMessage(4, "--- VD Index Matched, issue_cmd set");
-      record.MarkCmdFlags(kCmdIssue);
+      record.MarkCmdFlags(wire::kCmdIssue);
       return array;
     }
   }
@@ -77,14 +78,14 @@ StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId) {
   return kStatusSuccess;
 }
 
-StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus* status) {
+StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   StatusCode result = KadVdDeletePermitted(ctlrId, arrayId);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Invalid Operation , Volume Delete not permitted");
     return result;
   }
-  auto data = MakeZeroed<ArrayConfigData>();
+  auto data = MakeZeroed<wire::ArrayConfigData>();
   if (!data) {
     LogMessage(2, "--- Memory Allocation Failed in KadDeleteVirtualDisk");
     return kStatusRequestFailed;
@@ -94,13 +95,13 @@ StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus
     LogMessage(2, "Query Array Config Failed in deleteVirtualDisk");
     return result;
   }
-  const ArrayRecord* array = MarkArrayForDelete(*data, arrayId);
+  const wire::ArrayRecord* array = MarkArrayForDelete(*data, arrayId);
   if (array == nullptr) return kStatusInvalidInput;
-  if (array->array_id == kNoArrayId) {
+  if (array->array_id == wire::kNoArrayId) {
     LogMessage(2, "ERROR : Invalid Array Identifier, Can not be stopped.");
     return kStatusRequestFailed;
   }
-  if (array->array_id >= kFirstInactiveArrayId) {
+  if (array->array_id >= wire::kFirstInactiveArrayId) {
     return KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, status);
   }
 
@@ -110,7 +111,7 @@ StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, IoaStatus
   result = KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, status);
   if (result != kStatusSuccess) {
     LogMessage(4, "DEBUG : Attempting to restart VD");
-    IoaStatus restart{};
+    wire::IoaStatus restart{};
     if (KadStartStopDevice(ctlrId, volume, true, &restart) != kStatusSuccess) {
       LogMessage(2, "ERROR : Failed to start the Virtual Disk.");
     }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kad {
+namespace wire {
 
 #pragma pack(push, 1)
 
@@ -143,4 +143,4 @@ static_assert(sizeof(CapabilityRecordHeader) == 8);
 
 #pragma pack(pop)
 
-}  // namespace kad
+}  // namespace wire

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kad {
+namespace wire {
 
 #pragma pack(push, 1)
 
@@ -82,4 +82,4 @@ inline std::size_t ConfigEntryCount(const ConfigTable& table) {
   return table.entryCount < kConfigTableMaxEntries ? table.entryCount : kConfigTableMaxEntries;
 }
 
-}  // namespace kad
+}  // namespace wire

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace emu {
+namespace wire {
 
 inline std::uint16_t GetBe16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
@@ -61,4 +61,4 @@ inline void PutLe64(std::span<std::uint8_t> b, std::size_t at, std::uint64_t v) 
   PutLe32(b, at + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
-}  // namespace emu
+}  // namespace wire

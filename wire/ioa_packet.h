@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kad {
+namespace wire {
 
 #pragma pack(push, 1)
 
@@ -129,4 +129,4 @@ static_assert(sizeof(DriverQuery) == 28);
 
 #pragma pack(pop)
 
-}  // namespace kad
+}  // namespace wire
