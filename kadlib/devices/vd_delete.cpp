@@ -36,7 +36,7 @@ wire::ArrayRecord* MarkArrayForDelete(wire::ArrayConfigData& data, std::uint16_t
 // refused with that status, unless it has failed: then no host reaches its data, and it may go.
 // An inactive array has no volume to look at.
 StatusCode CheckPartitions(std::uint8_t ctlrId, std::uint16_t arrayId, bool* hasPartitions) {
-  if (arrayId >= kFirstInactiveArrayId) return kStatusSuccess;
+  if (arrayId >= wire::kFirstInactiveArrayId) return kStatusSuccess;
   VdInfo info{};
   const StatusCode lookup = KadGetVdInfoFromArrayId(ctlrId, arrayId, &info);
   if (lookup != kStatusSuccess) {

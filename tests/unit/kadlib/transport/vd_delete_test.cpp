@@ -105,7 +105,7 @@ TEST_F(VdDeleteTest, ProtectionThatCannotTellRefuses) {
     SCOPED_TRACE(c.what);
     Open(kScenario);
     AddFault(0, c.fault);
-    kad::IoaStatus status{};
+    wire::IoaStatus status{};
     EXPECT_EQ(kad::KadDeleteVdUtil(0, 1, &status), c.expected);
     EXPECT_TRUE(Logged(c.logged));
     EXPECT_EQ(Stops(), 0u);
@@ -118,7 +118,7 @@ TEST_F(VdDeleteTest, ProtectionThatCannotTellRefuses) {
 // A stopped volume cannot be read: its partitions are unknown, so it stays.
 TEST_F(VdDeleteTest, StoppedVolumeIsRefused) {
   Open(kScenario, [](emu::State& s) { emu::FindArray(s, 2)->started = false; });
-  kad::IoaStatus status{};
+  wire::IoaStatus status{};
   EXPECT_NE(kad::KadDeleteVdUtil(0, 2, &status), kad::kStatusSuccess);
   EXPECT_TRUE(Logged("ERROR : Partition information of the Volume could not be read"));
   EXPECT_EQ(Unconfigures(), 0u);
