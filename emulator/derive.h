@@ -21,7 +21,7 @@ Array* FindVolume(State& state, std::uint32_t handle);
 // The array that lists the disk as a member, or null.
 const Array* ArrayOfDisk(const State& state, std::uint32_t handle);
 
-inline bool IsActiveArray(const Array& array) { return array.id < kFirstInactiveArrayId; }
+inline bool IsActiveArray(const Array& array) { return array.id < wire::kFirstInactiveArrayId; }
 // An active array whose volume the controller has brought up: until then neither the config
 // table nor the array's record names a volume handle.
 inline bool HasVolume(const State& state, const Array& array) {

@@ -18,6 +18,8 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
+#include "platform/file.h"
 
 namespace kad {
 namespace {
@@ -26,7 +28,6 @@ inline constexpr std::uint32_t kPieceSize = 4096;
 // WRITE BUFFER carries the offset in 24 bits: the last piece of the largest image the download
 // can address starts at 0xFFF000 and ends at 16 MiB.
 inline constexpr long kMaxImageSize = 0x1000000;
-inline constexpr std::uint8_t kWriteBuffer = 0x3B;
 inline constexpr std::uint8_t kModeDownloadWithOffsetsAndSave = 0x07;
 
 enum class FirmwareTarget { kController, kDisk };
@@ -78,10 +79,6 @@ bool IsValidFileName(const char (&name)[kMaxFileNameLength + 1]) {
   return length != 0 && length <= kMaxFileNameLength;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct FirmwareImage {
   ZeroedBuffer bytes{0};
   std::uint32_t size = 0;
@@ -90,7 +87,7 @@ struct FirmwareImage {
 
 // Reads the whole image into memory.
 StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage* image) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+  const platform::File file(std::fopen(fileName, "rb"));
   if (!file) {
     LogMessage(2, "Failed to open file.\n");
     return kStatusRequestFailed;
@@ -133,7 +130,7 @@ StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage*
 StatusCode SendWriteBuffer(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t offset,
                            std::span<std::uint8_t> piece) {
   const platform::FunctionTrace trace(__func__);
-  Cdb cdb{kWriteBuffer, kModeDownloadWithOffsetsAndSave};
+  Cdb cdb{wire::kOpWriteBuffer, kModeDownloadWithOffsetsAndSave};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(piece.size()));
   wire::IoaStatus status{};
