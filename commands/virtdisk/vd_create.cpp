@@ -10,6 +10,7 @@
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
 #include "commands/result_block.h"
+#include "commands/virtdisk/pd_id_text.h"
 #include "commands/virtdisk/virtdisk_verbs.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
@@ -149,20 +150,11 @@ StatusCode build_request(const ParsedCommand& command, kad::VdCreateRequest& req
   return fe::kSuccess;
 }
 
-// "e-s" of the listed disks, ascending, joined with ",".
 std::string sorted_pd_list(const ParsedCommand& command) {
   std::uint32_t ids[kad::kMaxListedDisks];
   std::size_t count = 0;
   parse_pd_list(get_param_value(command.paramList, "pdlist"), ids, count);
-  sort_u32_ascending({ids, count});
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    char id[kFieldSize];
-    format_composite_id(ids[i], id);
-    if (i > 0) text += ',';
-    text += id;
-  }
-  return text;
+  return sorted_pd_id_text({ids, count});
 }
 
 }  // namespace

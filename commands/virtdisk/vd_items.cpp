@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <string>
 
 #include "cli/text_helpers.h"
 #include "commands/fixed_field.h"
 #include "commands/property_fill.h"
+#include "commands/virtdisk/pd_id_text.h"
 
 namespace {
 
@@ -55,20 +55,11 @@ void spare_protected(const kad::VdProps& vd, FilledValue& value) {
   value.set_text(vd.spareProtected != 0 ? "Yes" : "No");
 }
 
-// The members in ascending order, "e-s" each, joined with ",".
 void members(const kad::VdProps& vd, FilledValue& value) {
   std::uint32_t ids[kad::kMaxListedDisks];
   const std::size_t count = std::min<std::size_t>(vd.pdCount, kad::kMaxListedDisks);
   std::copy_n(vd.compositePdId, count, ids);
-  sort_u32_ascending({ids, count});
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    char id[kFieldSize];
-    format_composite_id(ids[i], id);
-    if (i > 0) text += ',';
-    text += id;
-  }
-  value.set_text(text);
+  value.set_text(sorted_pd_id_text({ids, count}));
 }
 
 void configured(const kad::VdProps& vd, FilledValue& value) {
