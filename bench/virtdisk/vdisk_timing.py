@@ -6,10 +6,12 @@ show: `dravo show ctlr0/vdisk'*'` with two virtual disks against the parse-only
 installation; the medians and their ratio.
 
 create: `dravo create ctlr0/vdisk'*' raid=1 pdlist=0-0,0-1` on a fresh installation each time,
-with quick initialization and without it (vdinit=no), so the difference is the zeroing; the
-emulator's request counts of one create say where its requests go.
+with quick initialization and without it (vdinit=no), so the difference is the zeroing, and with
+quick initialization while dravo-evtd serves the installation (the library then sends its
+events to a listening service); the emulator's request counts of one create say where its
+requests go.
 
-  bench/virtdisk/vdisk_timing.py [--bin-dir build/bin] [--runs 200] [--create-runs 20]
+  bench/virtdisk/vdisk_timing.py [--bin-dir build/bin] [--runs 200] [--create-runs 20] [--no-evtd]
 """
 
 import argparse
@@ -29,6 +31,30 @@ def timed_run(command, env):
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} failed with exit status {result.returncode}")
     return elapsed / 1e6
+
+
+class EventService:
+    """dravo-evtd serving one installation for as long as the object lives."""
+
+    def __init__(self, bin_dir, install):
+        self.evtd = os.path.join(bin_dir, "dravo-evtd")
+        self.env = install.env
+        self.dir = install.dir
+        self.process = subprocess.Popen([self.evtd, "serve", self.dir], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(200):
+            status = subprocess.run([self.evtd, "status", self.dir], env=self.env,
+                                    stdout=subprocess.PIPE, text=True).stdout
+            if "serves" in status and "no event service" not in status:
+                return
+            time.sleep(0.01)
+        self.stop()
+        sys.exit("dravo-evtd did not start serving")
+
+    def stop(self):
+        subprocess.run([self.evtd, "stop", self.dir], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.process.wait(timeout=10)
 
 
 class Installation:
@@ -81,27 +107,34 @@ def show_timing(dravo, bin_dir, runs):
     print("".join("    " + line + "\n" for line in counters.splitlines()), end="")
 
 
-def create_timing(dravo, bin_dir, runs):
+def create_timing(dravo, bin_dir, runs, with_evtd):
+    variants = [("with quick initialization", "yes", False), ("without (vdinit=no)", "no", False)]
+    if with_evtd:
+        variants.append(("quick init, dravo-evtd serving", "yes", True))
     results = {}
-    counters = {}
-    for vdinit in ("yes", "no"):
+    counters = None
+    for label, vdinit, evtd in variants:
         times = []
-        for run in range(runs):
+        for _ in range(runs):
             install = Installation(bin_dir)
+            service = EventService(bin_dir, install) if evtd else None
             try:
                 times.append(timed_run([dravo, "create", "ctlr0/vdisk'*'", "raid=1",
                                         "pdlist=0-0,0-1", f"vdinit={vdinit}"], install.env))
-                if run == 0:
-                    counters[vdinit] = install.counters()
+                if counters is None:
+                    counters = install.counters()
             finally:
+                if service is not None:
+                    service.stop()
                 install.remove()
-        results[vdinit] = statistics.median(times)
+        results[label] = statistics.median(times)
     print(f"create raid=1 pdlist=0-0,0-1: {runs} runs each, a fresh installation every run")
-    print(f"  with quick initialization      median {results['yes']:.2f} ms")
-    print(f"  without (vdinit=no)            median {results['no']:.2f} ms")
-    print(f"  the zeroing                    {results['yes'] - results['no']:.2f} ms")
+    for label, value in results.items():
+        print(f"  {label:<32} median {value:.2f} ms")
+    zeroing = results["with quick initialization"] - results["without (vdinit=no)"]
+    print(f"  the zeroing                      {zeroing:.2f} ms")
     print("  requests of one create with quick initialization:")
-    print("".join("    " + line + "\n" for line in counters["yes"].splitlines()), end="")
+    print("".join("    " + line + "\n" for line in counters.splitlines()), end="")
 
 
 def main():
@@ -110,10 +143,12 @@ def main():
     parser.add_argument("--bin-dir", default="build/bin")
     parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--create-runs", type=int, default=20)
+    parser.add_argument("--no-evtd", action="store_true",
+                        help="skip the create runs with dravo-evtd serving")
     options = parser.parse_args()
     dravo = os.path.join(options.bin_dir, "dravo")
     show_timing(dravo, options.bin_dir, options.runs)
-    create_timing(dravo, options.bin_dir, options.create_runs)
+    create_timing(dravo, options.bin_dir, options.create_runs, not options.no_evtd)
 
 
 if __name__ == "__main__":
