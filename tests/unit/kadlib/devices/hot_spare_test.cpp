@@ -138,7 +138,7 @@ TEST_F(HotSpareTest, RemovingWhatIsNoSpareIsRefusedAtOnce) {
 TEST_F(HotSpareTest, SpareTheControllerKeepsIsRefused) {
   Open("default", [](emu::State& s) {
     s.disks[2].hot_spare = true;
-    s.disks[2].spare_kept = true;
+    s.disks[2].pinned_spare = true;
   });
   EXPECT_EQ(Remove(SpareRequest({2})), kad::kStatusInvalidInput);
   EXPECT_TRUE(Logged("ERROR : Spare cannot be removed "));
