@@ -136,9 +136,9 @@ void RecordTask(const State& state, const Task& task, const EventView::TaskView*
   const bool on_disk = task.array_id == 0xFFFF;
   const std::uint32_t device_type = on_disk ? kDevicePhysicalDisk : kDeviceVirtualDisk;
   const std::uint32_t device = on_disk ? task.handle : VirtualDiskId(state, task.array_id);
-  const std::string what = std::string(kind->name) + " of " +
-                           (on_disk ? DiskName(state, task.handle)
-                                    : "virtual disk " + std::to_string(device));
+  const std::string what =
+      std::string(kind->name) + " of " +
+      (on_disk ? DiskName(state, task.handle) : "virtual disk " + std::to_string(device));
   const bool was_running = old != nullptr && old->status == TaskStatus::kInProgress;
   std::uint8_t from = 0;
   if (was_running) {
@@ -161,8 +161,8 @@ void RecordTask(const State& state, const Task& task, const EventView::TaskView*
     out.Add(kEventProgress, device_type, device, kind->code + 2, kSeverityReport,
             what + " completed", 100);
   } else if (task.status == TaskStatus::kFailed) {
-    out.Add(kEventProgress, device_type, device, kind->code + 3, kSeverityFailure,
-            what + " failed", to);
+    out.Add(kEventProgress, device_type, device, kind->code + 3, kSeverityFailure, what + " failed",
+            to);
   }
 }
 

@@ -62,7 +62,7 @@ struct EventView {
     std::uint32_t virtual_disk;
   };
   std::uint32_t config_sequence = 0;
-  std::map<std::uint32_t, DiskState> disks;  // by handle
+  std::map<std::uint32_t, DiskState> disks;   // by handle
   std::map<std::uint16_t, ArrayView> arrays;  // active arrays, by id
   std::map<TaskKey, TaskView> tasks;
 };

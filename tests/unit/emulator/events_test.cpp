@@ -66,26 +66,34 @@ struct Case {
 
 TEST(EventsTest, EachChangeRecordsWhatTheFirmwareReports) {
   const Case cases[] = {
-      {"rebuild starts", Degraded, StartRebuild,
+      {"rebuild starts",
+       Degraded,
+       StartRebuild,
        {{7, 1, 9320, 2, "Rebuild of virtual disk 0 started"}}},
       {"a tick short of a quarter", Rebuilding, [](State& s) { AdvanceClock(s, 24); }, {}},
-      {"a tick past a quarter", Rebuilding, [](State& s) { AdvanceClock(s, 30); },
+      {"a tick past a quarter",
+       Rebuilding,
+       [](State& s) { AdvanceClock(s, 30); },
        {{7, 1, 9321, 2, "Rebuild of virtual disk 0 25% done"}}},
-      {"one long tick to the end", Rebuilding, [](State& s) { AdvanceClock(s, 500); },
+      {"one long tick to the end",
+       Rebuilding,
+       [](State& s) { AdvanceClock(s, 500); },
        {{7, 1, 9321, 2, "Rebuild of virtual disk 0 25% done"},
         {7, 1, 9321, 2, "Rebuild of virtual disk 0 50% done"},
         {7, 1, 9321, 2, "Rebuild of virtual disk 0 75% done"},
         {7, 1, 9322, 2, "Rebuild of virtual disk 0 completed"},
         {9, 1, 9311, 2, "Virtual disk 0 optimal"}}},
       {"ticks after the end", Optimal, [](State& s) { AdvanceClock(s, 10); }, {}},
-      {"stopped tasks do not move", Rebuilding,
+      {"stopped tasks do not move",
+       Rebuilding,
        [](State& s) {
          s.controller.tasks_disabled = true;
          AdvanceClock(s, 60);
        },
        {}},
       // The array falls back to degraded, which the task's failure already says.
-      {"the rebuild fails with its target", Rebuilding,
+      {"the rebuild fails with its target",
+       Rebuilding,
        [](State& s) {
          s.tasks[0].elapsed = 30;
          s.tasks[0].status = TaskStatus::kFailed;
@@ -94,35 +102,43 @@ TEST(EventsTest, EachChangeRecordsWhatTheFirmwareReports) {
        {{7, 1, 9321, 2, "Rebuild of virtual disk 0 25% done"},
         {7, 1, 9323, 3, "Rebuild of virtual disk 0 failed"},
         {8, 0, 9300, 3, "Physical disk in slot 3 failed"}}},
-      {"a member of an optimal array fails", Optimal,
+      {"a member of an optimal array fails",
+       Optimal,
        [](State& s) { FindDisk(s, HandleInSlot(s, 0))->state = DiskState::kFailed; },
        {{8, 0, 9300, 3, "Physical disk in slot 0 failed"},
         {9, 1, 9310, 3, "Virtual disk 0 degraded"}}},
-      {"a second member of a degraded array goes", Degraded,
+      {"a second member of a degraded array goes",
+       Degraded,
        [](State& s) { FindDisk(s, HandleInSlot(s, 1))->state = DiskState::kMissing; },
        {{8, 0, 9301, 3, "Physical disk in slot 1 removed"},
         {9, 1, 9312, 3, "Virtual disk 0 failed"}}},
-      {"a free disk is taken out", Degraded,
+      {"a free disk is taken out",
+       Degraded,
        [](State& s) { std::erase_if(s.disks, [](const Disk& d) { return d.slot == 3; }); },
        {{8, 0, 9301, 3, "Physical disk removed"}}},
-      {"a failed disk comes back", Degraded,
+      {"a failed disk comes back",
+       Degraded,
        [](State& s) { FindDisk(s, HandleInSlot(s, 2))->state = DiskState::kActive; },
        {{8, 0, 9302, 2, "Physical disk in slot 2 online"},
         {9, 1, 9311, 2, "Virtual disk 0 optimal"}}},
-      {"the array is deleted", Degraded,
+      {"the array is deleted",
+       Degraded,
        [](State& s) {
          s.arrays.clear();
          ++s.config_sequence;
        },
        {{9, 1, 9314, 2, "Virtual disk 0 deleted"}}},
-      {"another configuration change", Degraded,
+      {"another configuration change",
+       Degraded,
        [](State& s) {
          s.arrays[0].name = "Renamed";
          ++s.config_sequence;
        },
        {{9, 2, 9319, 2, "Configuration changed"}}},
-      {"a change the firmware does not report", Degraded,
-       [](State& s) { s.controller.battery.temperature = 40; }, {}},
+      {"a change the firmware does not report",
+       Degraded,
+       [](State& s) { s.controller.battery.temperature = 40; },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
