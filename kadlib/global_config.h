@@ -10,6 +10,7 @@
 #include "platform/device_io.h"
 #include "platform/mutex.h"
 #include "platform/named_lock.h"
+#include "platform/pipe.h"
 
 namespace kad {
 
@@ -50,6 +51,11 @@ struct GlobalConfig {
   std::uint8_t activeCalls;
   MutexHandle activeLock;
   const ApiFunction* methodTable;  // kApiIndexCount entries
+  // Simulator mode, set by a successful registration: answers arrive on simReadPipe, requests
+  // leave on simWritePipe, one exchange at a time under simLock.
+  platform::PipeHandle simReadPipe;
+  platform::PipeHandle simWritePipe;
+  MutexHandle simLock;
 };
 
 extern GlobalConfig gConfig;

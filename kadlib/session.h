@@ -23,9 +23,6 @@ StatusCode KadReadSimFlag();
 StatusCode KadDiscoverController(bool sendEvents);
 StatusCode KadInitIOA(std::uint8_t ctlrId);
 
-// Registration with the simulator process, for the simulator method table.
-StatusCode KadRegisterToSimulator();
-
 // Closes the locks of every controller entry.
 void KadReleaseControllerTable();
 
