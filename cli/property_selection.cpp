@@ -51,8 +51,8 @@ StatusCode apply_property_selection(const ParsedCommand& command, ResultRecordAr
   record.displayOrderCount = 0;
   record.propertiesGiven = command.displayProperties[0] != '\0' ? 1 : 0;
 
-  const std::size_t named = std::clamp<std::int32_t>(command.propertyCount, 0,
-                                                     static_cast<std::int32_t>(kMaxPropertyIds));
+  const auto named = static_cast<std::size_t>(std::clamp<std::int32_t>(
+      command.propertyCount, 0, static_cast<std::int32_t>(kMaxPropertyIds)));
   if (named == 0) {
     for (std::size_t i = 0; i < items_in_use(record); ++i) record.items[i].shown = 1;
     return apply_filters(command, record);

@@ -3,6 +3,12 @@
 # Compile options of our own code: strict warnings, and the sanitizers when asked for.
 add_library(dravo_options INTERFACE)
 target_compile_options(dravo_options INTERFACE -Wall -Wextra -Werror)
+# Stricter checks of our own code (third-party headers are SYSTEM and stay quiet): implicit
+# narrowing and sign changes, names that hide others, C casts, casts that drop const, classes
+# deleted through a base without a virtual destructor, and printf formats that cannot be checked.
+target_compile_options(dravo_options INTERFACE
+  -Wshadow -Wconversion -Wsign-conversion -Wcast-qual -Wformat=2
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Wnon-virtual-dtor>)
 # GCC 12's optimiser reports bounds and overlap faults inside the standard library that are not
 # there (inlined std::string and std::vector copies at -O2/-O3); they stay warnings there. The
 # sanitizer build checks the real bounds at run time.
@@ -34,7 +40,7 @@ macro(dravo_require_gtest)
       set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
       set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
       set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-      add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+      add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
     else()
       find_package(GTest REQUIRED)
     endif()

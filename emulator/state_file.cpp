@@ -88,7 +88,8 @@ class TextWriter {
 
   static std::string Quoted(const std::string& value) {
     std::string text = "\"";
-    for (unsigned char c : value) {
+    for (const char ch : value) {
+      const auto c = static_cast<unsigned char>(ch);
       if (c == '"' || c == '\\') {
         text += '\\';
         text += static_cast<char>(c);
@@ -344,8 +345,8 @@ bool HeaderField(std::string_view line, std::string_view key, std::uint64_t* val
 
 std::uint64_t StateFileChecksum(std::string_view content) {
   std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (unsigned char c : content) {
-    hash ^= c;
+  for (const char c : content) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001B3ull;
   }
   return hash;

@@ -20,7 +20,8 @@ void CopyExtent(const Extent& extent, std::uint64_t lba, std::uint64_t blocks,
   const std::size_t length = static_cast<std::size_t>((end - first) * block_size);
   if (to >= out.size() || from >= extent.data.size()) return;
   std::copy_n(extent.data.begin() + static_cast<std::ptrdiff_t>(from),
-              std::min({length, out.size() - to, extent.data.size() - from}), out.begin() + to);
+              std::min({length, out.size() - to, extent.data.size() - from}),
+              out.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 Ioasc ReadVolume(Context& ctx, std::uint64_t lba, std::uint64_t blocks) {

@@ -32,7 +32,8 @@ int GetInstallDir(char* buffer, std::size_t size) {
   char executable[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", executable, sizeof executable);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof executable) return 1;
-  std::string_view install = ParentOf(ParentOf(std::string_view(executable, length)));
+  std::string_view install =
+      ParentOf(ParentOf(std::string_view(executable, static_cast<std::size_t>(length))));
   if (install.empty()) return 1;
   return platform::CopyIfFits(install, buffer, size) ? 0 : 1;
 }

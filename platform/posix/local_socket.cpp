@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <vector>
+
+#include "platform/internal/posix_error.h"
 
 namespace platform {
 namespace {
@@ -18,16 +20,9 @@ bool Fill(const std::string& path, sockaddr_un& address, socklen_t& length) {
   return true;
 }
 
-bool InMyGroups(gid_t gid) {
-  if (gid == getegid()) return true;
-  int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  count = getgroups(count, groups.data());
-  for (int i = 0; i < count; ++i) {
-    if (groups[static_cast<std::size_t>(i)] == gid) return true;
-  }
-  return false;
+bool PeerCredentials(int fd, ucred& peer) {
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
 }
 
 }  // namespace
@@ -42,9 +37,14 @@ bool LocalSocketAddress(int dirFd, const std::string& dirPath, const std::string
 
 bool PeerAllowed(int fd) {
   ucred peer{};
-  socklen_t size = sizeof peer;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
-  return peer.uid == geteuid() || peer.uid == 0 || InMyGroups(peer.gid);
+  return PeerCredentials(fd, peer) && (peer.uid == geteuid() || peer.uid == 0);
+}
+
+SysError PeerProcessId(int fd, std::uint32_t* processId) {
+  ucred peer{};
+  if (!PeerCredentials(fd, peer)) return FromErrno(errno);
+  *processId = static_cast<std::uint32_t>(peer.pid);
+  return kErrorNone;
 }
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <cstdint>
 #include <string>
+
+#include "platform/sys_error.h"
 
 namespace platform {
 
@@ -15,7 +18,10 @@ bool LocalSocketAddress(int dirFd, const std::string& dirPath, const std::string
                         sockaddr_un& address, socklen_t& length);
 
 // True when the process at the other end of the connected socket `fd` runs as this process's
-// user or as root, or in this process's group (primary or supplementary).
+// user or as root. Sharing a group is not enough: events and simulator answers are the user's.
 bool PeerAllowed(int fd);
+
+// The process id of the other end of the connected socket `fd`: 0 or the system error.
+SysError PeerProcessId(int fd, std::uint32_t* processId);
 
 }  // namespace platform

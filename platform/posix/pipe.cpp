@@ -1,17 +1,13 @@
-// Local pipes as Unix-domain stream sockets in <install>/run/. A server listens on NAME.pipe
-// while it waits for its one peer and holds an flock on NAME.pipe.lock meanwhile, so that a
-// second server of that name is refused and a socket file left by a process that died is known
-// to be stale. Once the peer is accepted the listening socket and its file go.
+// Local pipes as Unix-domain stream sockets in <install>/run/. A server claims its name (an flock
+// on NAME.pipe.lock) for its whole life and listens on NAME.pipe until its one peer is accepted;
+// the claim also tells that a socket file left by a process that died is stale.
 #include "platform/pipe.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <new>
 #include <string>
 
@@ -19,137 +15,31 @@
 #include "platform/internal/posix_error.h"
 #include "platform/internal/run_dir.h"
 #include "platform/posix/local_socket.h"
-#include "platform/posix/manual_event_impl.h"
+#include "platform/posix/pipe_impl.h"
 
 namespace platform {
-
-struct Pipe {
-  bool canRead = false;
-  bool canWrite = false;
-  int fd = -1;        // the connection
-  int listenFd = -1;  // a server still waiting for its peer
-  int lockFd = -1;    // that server's flock on NAME.pipe.lock
-  int dirFd = -1;     // the run directory of that server's socket file
-  std::string socketFile;
-  ino_t socketInode = 0;
-};
-
 namespace {
 
 constexpr char kPipePrefix[] = "\\\\.\\pipe\\";
 
-void CloseFd(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
-// Ends a server's listening: its socket file goes (unless another server has replaced it), and
-// so does its claim on the name.
-void StopListening(Pipe& pipe) {
-  struct stat info {};
-  if (pipe.listenFd >= 0 &&
-      fstatat(pipe.dirFd, pipe.socketFile.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-      info.st_ino == pipe.socketInode) {
-    unlinkat(pipe.dirFd, pipe.socketFile.c_str(), 0);
-  }
-  CloseFd(pipe.listenFd);
-  CloseFd(pipe.lockFd);
-  CloseFd(pipe.dirFd);
-}
-
 void Destroy(Pipe* pipe) {
-  StopListening(*pipe);
-  CloseFd(pipe->fd);
+  ReleaseClaim(pipe->claim);
+  if (pipe->fd >= 0) close(pipe->fd);
   delete pipe;
 }
 
-// What is left of a time-out; -1 for no limit.
-class Deadline {
- public:
-  explicit Deadline(std::uint32_t timeoutMs)
-      : forever_(timeoutMs == kPipeWaitForever),
-        end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
-  int RemainingMs() const {
-    if (forever_) return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end_ - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-  }
-
- private:
-  bool forever_;
-  std::chrono::steady_clock::time_point end_;
-};
-
-// Waits until `fd` is readable: 0, kErrorTimeout, kErrorOperationAborted or the error of poll.
-SysError WaitReadable(int fd, const Deadline& deadline, ManualEventHandle cancel) {
-  for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {cancel != nullptr ? cancel->fd : -1, POLLIN, 0}};
-    int ready = poll(fds, 2, deadline.RemainingMs());
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return FromErrno(errno);
-    if (fds[1].revents != 0) return kErrorOperationAborted;
-    if (ready == 0) return kErrorTimeout;
-    return kErrorNone;
-  }
-}
-
-// Accepts the server's peer, waiting as long as `deadline` allows; peers whose credentials are
-// refused are dropped and the wait goes on.
-SysError AcceptPeer(Pipe& pipe, const Deadline& deadline, ManualEventHandle cancel) {
-  for (;;) {
-    SysError waited = WaitReadable(pipe.listenFd, deadline, cancel);
-    if (waited != kErrorNone) return waited;
-    int fd = accept4(pipe.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED) continue;
-      return FromErrno(errno);
-    }
-    if (!PeerAllowed(fd)) {
-      close(fd);
-      continue;
-    }
-    pipe.fd = fd;
-    StopListening(pipe);
-    return kErrorNone;
-  }
+// Accepts the server's peer within `timeoutMs`; peers whose credentials are refused are dropped
+// and the wait goes on. Once the peer is there nobody else may connect.
+SysError AcceptPeer(Pipe& pipe, std::uint32_t timeoutMs, ManualEventHandle cancel) {
+  SysError error = AcceptAllowedPeer(pipe.claim.listenFd, timeoutMs, cancel, &pipe.fd);
+  if (error == kErrorNone) StopListening(pipe.claim);
+  return error;
 }
 
 bool SocketFileName(const char* name, std::string& file) {
   if (name == nullptr || !ObjectFileName(name, kPipePrefix, file)) return false;
   file += ".pipe";
   return true;
-}
-
-SysError Listen(Pipe& pipe, const std::string& runDir) {
-  pipe.lockFd = openat(pipe.dirFd, (pipe.socketFile + ".lock").c_str(),
-                       O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0660);
-  if (pipe.lockFd < 0) return FromErrno(errno);
-  fchmod(pipe.lockFd, 0660);  // for the group, whatever the umask; only its owner may change it
-  if (flock(pipe.lockFd, LOCK_EX | LOCK_NB) != 0) {
-    return errno == EWOULDBLOCK ? kErrorPipeBusy : FromErrno(errno);
-  }
-  // The name is ours: a socket file still there was left by a server that died.
-  unlinkat(pipe.dirFd, pipe.socketFile.c_str(), 0);
-  sockaddr_un address{};
-  socklen_t length = 0;
-  if (!LocalSocketAddress(pipe.dirFd, runDir, pipe.socketFile, address, length)) {
-    return kErrorInvalidName;
-  }
-  pipe.listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (pipe.listenFd < 0) return FromErrno(errno);
-  if (bind(pipe.listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
-    return FromErrno(errno);
-  }
-  struct stat info {};
-  if (fchmodat(pipe.dirFd, pipe.socketFile.c_str(), 0660, 0) != 0 ||
-      fstatat(pipe.dirFd, pipe.socketFile.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    SysError error = FromErrno(errno);
-    unlinkat(pipe.dirFd, pipe.socketFile.c_str(), 0);
-    return error;
-  }
-  pipe.socketInode = info.st_ino;
-  return listen(pipe.listenFd, 8) == 0 ? kErrorNone : FromErrno(errno);
 }
 
 }  // namespace
@@ -160,18 +50,11 @@ SysError PipeCreateServer(const char* name, PipeDirection direction, std::uint32
       (direction != PipeDirection::kInbound && direction != PipeDirection::kOutbound)) {
     return kErrorInvalidParameter;
   }
-  std::string file;
-  if (!SocketFileName(name, file)) return kErrorInvalidName;
-  std::string runDir;
-  SysError error = EnsureRunDir(runDir);
-  if (error != kErrorNone) return error;
   auto* pipe = new (std::nothrow) Pipe;
   if (pipe == nullptr) return kErrorNotEnoughMemory;
   pipe->canRead = direction == PipeDirection::kInbound;
   pipe->canWrite = direction == PipeDirection::kOutbound;
-  pipe->socketFile = file;
-  pipe->dirFd = open(runDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  error = pipe->dirFd < 0 ? FromErrno(errno) : Listen(*pipe, runDir);
+  SysError error = ClaimSocket(name, pipe->claim);
   if (error != kErrorNone) {
     Destroy(pipe);
     return error;
@@ -229,7 +112,7 @@ SysError PipeWrite(PipeHandle pipe, std::span<const std::uint8_t> data, std::uin
   if (!pipe->canWrite) return kErrorAccessDenied;
   if (pipe->fd < 0) {
     // A peer that has connected but was not accepted yet is taken now; none means no peer yet.
-    SysError accepted = AcceptPeer(*pipe, Deadline(0), nullptr);
+    SysError accepted = AcceptPeer(*pipe, 0, nullptr);
     if (accepted == kErrorTimeout) return kErrorPipeListening;
     if (accepted != kErrorNone) return accepted;
   }
@@ -251,13 +134,13 @@ SysError PipeRead(PipeHandle pipe, std::span<std::uint8_t> buffer, std::uint32_t
     return kErrorInvalidParameter;
   }
   if (!pipe->canRead) return kErrorAccessDenied;
-  const Deadline deadline(timeoutMs);
+  const std::uint64_t start = MonotonicMs();
   if (pipe->fd < 0) {
-    SysError accepted = AcceptPeer(*pipe, deadline, cancel);
+    SysError accepted = AcceptPeer(*pipe, timeoutMs, cancel);
     if (accepted != kErrorNone) return accepted;
   }
   for (;;) {
-    SysError waited = WaitReadable(pipe->fd, deadline, cancel);
+    SysError waited = WaitReadable(pipe->fd, start, timeoutMs, cancel);
     if (waited != kErrorNone) return waited;
     ssize_t n = recv(pipe->fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -266,6 +149,17 @@ SysError PipeRead(PipeHandle pipe, std::span<std::uint8_t> buffer, std::uint32_t
     *bytesRead = static_cast<std::uint32_t>(n);
     return kErrorNone;
   }
+}
+
+SysError PipePeerProcessId(PipeHandle pipe, std::uint32_t* processId) {
+  if (pipe == nullptr) return kErrorInvalidHandle;
+  if (processId == nullptr) return kErrorInvalidParameter;
+  if (pipe->fd < 0) {
+    SysError accepted = AcceptPeer(*pipe, 0, nullptr);
+    if (accepted == kErrorTimeout) return kErrorPipeListening;
+    if (accepted != kErrorNone) return accepted;
+  }
+  return PeerProcessId(pipe->fd, processId);
 }
 
 SysError PipeClose(PipeHandle* handle) {

@@ -9,31 +9,14 @@
 #include <string>
 
 #include "platform/win32/manual_event_impl.h"
+#include "platform/win32/pipe_impl.h"
+#include "platform/win32/server_trust.h"
 
 namespace platform {
-
-struct Pipe {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  bool server = false;
-  bool connected = false;
-  bool canRead = false;
-  bool canWrite = false;
-};
-
 namespace {
 
 constexpr char kPipePrefix[] = "\\\\.\\pipe\\";
 constexpr std::size_t kPrefixLength = sizeof kPipePrefix - 1;
-
-std::string FullName(const char* name) {
-  std::string text = name;
-  if (text.size() >= kPrefixLength &&
-      CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), kPrefixLength, kPipePrefix,
-                     kPrefixLength) == CSTR_EQUAL) {
-    return text;
-  }
-  return kPipePrefix + text;
-}
 
 // One overlapped operation with its own event.
 class Overlapped {
@@ -86,8 +69,69 @@ SysError ConnectPeer(Pipe& pipe, DWORD timeoutMs, ManualEventHandle cancel) {
   return error;
 }
 
-SysError MakeHandle(HANDLE handle, bool server, bool canRead, bool canWrite, PipeHandle* out) {
-  auto* pipe = new (std::nothrow) Pipe{handle, server, !server, canRead, canWrite};
+}  // namespace
+
+std::string FullPipeName(const char* name) {
+  std::string text = name;
+  if (text.size() >= kPrefixLength &&
+      CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), kPrefixLength, kPipePrefix,
+                     kPrefixLength) == CSTR_EQUAL) {
+    return text;
+  }
+  return kPipePrefix + text;
+}
+
+PipeSecurity::~PipeSecurity() { LocalFree(descriptor_); }
+
+DWORD PipeSecurity::Parse(const char* sddl) {
+  if (sddl == nullptr) return kErrorNone;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor_,
+                                                            nullptr)) {
+    return GetLastError();
+  }
+  attributes_ = {sizeof attributes_, descriptor_, FALSE};
+  return kErrorNone;
+}
+
+namespace {
+
+// True when some server already has an instance of `fullName` (free or busy).
+bool NameServed(const std::string& fullName) {
+  return WaitNamedPipeA(fullName.c_str(), 1) || GetLastError() == ERROR_SEM_TIMEOUT;
+}
+
+}  // namespace
+
+HANDLE CreatePipeInstance(const std::string& fullName, PipeDirection direction, DWORD bufferSize,
+                          PipeSecurity& security, bool first) {
+  // Not every implementation of the flag refuses a name that exists: the first instance is also
+  // one whose name nobody served before and that is the only instance there is.
+  if (first && NameServed(fullName)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  const bool inbound = direction == PipeDirection::kInbound;
+  HANDLE pipe =
+      CreateNamedPipeA(fullName.c_str(),
+                       (inbound ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND) |
+                           FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                       PIPE_UNLIMITED_INSTANCES, inbound ? 0 : bufferSize, inbound ? bufferSize : 0,
+                       0, security.attributes());
+  DWORD instances = 1;
+  if (first && pipe != INVALID_HANDLE_VALUE &&
+      GetNamedPipeHandleStateA(pipe, nullptr, &instances, nullptr, nullptr, nullptr, 0) &&
+      instances != 1) {
+    CloseHandle(pipe);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return pipe;
+}
+
+SysError MakePipeHandle(HANDLE handle, bool server, bool connected, bool canRead, bool canWrite,
+                        PipeHandle* out) {
+  auto* pipe = new (std::nothrow) Pipe{handle, server, connected, canRead, canWrite};
   if (pipe == nullptr) {
     CloseHandle(handle);
     return kErrorNotEnoughMemory;
@@ -96,7 +140,10 @@ SysError MakeHandle(HANDLE handle, bool server, bool canRead, bool canWrite, Pip
   return kErrorNone;
 }
 
-}  // namespace
+SysError FirstInstanceError(DWORD error) {
+  // The name exists already: another server (or an earlier one of this process) owns it.
+  return error == ERROR_ACCESS_DENIED || error == ERROR_ALREADY_EXISTS ? kErrorPipeBusy : error;
+}
 
 SysError PipeCreateServer(const char* name, PipeDirection direction, std::uint32_t bufferSize,
                           const char* sddl, PipeHandle* handle) {
@@ -105,22 +152,13 @@ SysError PipeCreateServer(const char* name, PipeDirection direction, std::uint32
     return kErrorInvalidParameter;
   }
   const bool inbound = direction == PipeDirection::kInbound;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (sddl != nullptr && !ConvertStringSecurityDescriptorToSecurityDescriptorA(
-                             sddl, SDDL_REVISION_1, &descriptor, nullptr)) {
-    return GetLastError();
-  }
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-  HANDLE pipe = CreateNamedPipeA(
-      FullName(name).c_str(),
-      (inbound ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND) | FILE_FLAG_OVERLAPPED,
-      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-      PIPE_UNLIMITED_INSTANCES, inbound ? 0 : bufferSize, inbound ? bufferSize : 0, 0,
-      descriptor != nullptr ? &attributes : nullptr);
-  SysError error = pipe == INVALID_HANDLE_VALUE ? GetLastError() : kErrorNone;
-  LocalFree(descriptor);
+  PipeSecurity security;
+  SysError error = security.Parse(sddl);
   if (error != kErrorNone) return error;
-  return MakeHandle(pipe, true, inbound, !inbound, handle);
+  // The first instance only: a process that made the name first would otherwise get our peer.
+  HANDLE pipe = CreatePipeInstance(FullPipeName(name), direction, bufferSize, security, true);
+  if (pipe == INVALID_HANDLE_VALUE) return FirstInstanceError(GetLastError());
+  return MakePipeHandle(pipe, true, false, inbound, !inbound, handle);
 }
 
 SysError PipeConnect(const char* name, PipeAccess access, PipeHandle* handle) {
@@ -141,10 +179,16 @@ SysError PipeConnect(const char* name, PipeAccess access, PipeHandle* handle) {
   }
   // Identification only: a process that created the name first cannot act as this client.
   HANDLE pipe =
-      CreateFileA(FullName(name).c_str(), desired, 0, nullptr, OPEN_EXISTING,
+      CreateFileA(FullPipeName(name).c_str(), desired, 0, nullptr, OPEN_EXISTING,
                   FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
   if (pipe == INVALID_HANDLE_VALUE) return GetLastError();
-  return MakeHandle(pipe, false, access != PipeAccess::kWrite, access != PipeAccess::kRead, handle);
+  // What is written here is the user's: a server of another, unprivileged user gets nothing.
+  if (!PipeServerTrusted(pipe)) {
+    CloseHandle(pipe);
+    return kErrorAccessDenied;
+  }
+  return MakePipeHandle(pipe, false, true, access != PipeAccess::kWrite,
+                        access != PipeAccess::kRead, handle);
 }
 
 SysError PipeWrite(PipeHandle pipe, std::span<const std::uint8_t> data, std::uint32_t* written) {
@@ -199,6 +243,21 @@ SysError PipeRead(PipeHandle pipe, std::span<std::uint8_t> buffer, std::uint32_t
   if (error != kErrorNone) return error;
   if (bytes == 0) return kErrorBrokenPipe;
   *bytesRead = bytes;
+  return kErrorNone;
+}
+
+SysError PipePeerProcessId(PipeHandle pipe, std::uint32_t* processId) {
+  if (pipe == nullptr) return kErrorInvalidHandle;
+  if (processId == nullptr) return kErrorInvalidParameter;
+  if (pipe->server && !pipe->connected) {
+    SysError error = ConnectPeer(*pipe, 0, nullptr);
+    if (error != kErrorNone) return error;
+  }
+  ULONG id = 0;
+  BOOL known = pipe->server ? GetNamedPipeClientProcessId(pipe->handle, &id)
+                            : GetNamedPipeServerProcessId(pipe->handle, &id);
+  if (!known) return GetLastError();
+  *processId = id;
   return kErrorNone;
 }
 

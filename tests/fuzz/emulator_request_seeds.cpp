@@ -153,11 +153,11 @@ void Changes(const emu::State& state, std::vector<Buffer>* seeds) {
     for (std::uint8_t flags :
          {wire::kCmdIssue, std::uint8_t{wire::kCmdIssue | wire::kCmdSpareMark}}) {
       const Buffer c = marked(a, b, flags);
-      for (std::uint8_t action : {0, 1}) {
+      for (const std::uint8_t action : std::initializer_list<std::uint8_t>{0, 1}) {
         const Cdb create = MakeCdb({0xF1, action, 0, 0, 0, 0x80, 0xA0, 0, 0, 0, 0, 0, length, low});
         seeds->push_back(
             WithData(IoaPacket(1, kController, create, c.size(), true, identifier), c));
-        for (std::uint8_t opcode : {0xF2, 0xF3, 0xF6}) {
+        for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0xF2, 0xF3, 0xF6}) {
           const Cdb change = MakeCdb({opcode, action, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, length, low});
           seeds->push_back(WithData(IoaPacket(1, kController, change, c.size(), true), c));
         }

@@ -33,7 +33,7 @@ void Send(emu::State& state, emu::Bytes packet) {
 void UsualRequests(emu::State& state) {
   constexpr std::uint32_t kController = 0xFFFFFFFF;
   Send(state, IoaPacket(0, kController, MakeCdb({0x12, 0, 0, 0, 100}), 100));
-  for (std::uint8_t page : {0x00, 0x03, 0x88, 0xC4, 0xD0})
+  for (const std::uint8_t page : std::initializer_list<std::uint8_t>{0x00, 0x03, 0x88, 0xC4, 0xD0})
     Send(state, IoaPacket(0, kController, MakeCdb({0x12, 1, page, 0x01, 0x00}), 256));
   Send(state, IoaPacket(0, kController, MakeCdb({0x1A, 0, 0x25, 0, 0xFF}), 255));
   Send(state, IoaPacket(0, kController, MakeCdb({0x1A, 0, 0xE5, 0, 0xFF}), 255));
@@ -45,7 +45,7 @@ void UsualRequests(emu::State& state) {
        IoaPacket(1, kController, MakeCdb({0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 4}), 16388));
   Send(state,
        IoaPacket(1, kController, MakeCdb({0xCB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 4}), 2052));
-  for (std::uint8_t sa : {0x13, 0x15, 0x18, 0x19})
+  for (const std::uint8_t sa : std::initializer_list<std::uint8_t>{0x13, 0x15, 0x18, 0x19})
     Send(state, IoaPacket(1, kController,
                           MakeCdb({0xD2, sa, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0}), 4096));
   std::vector<std::uint32_t> handles{state.enclosure.handle};
@@ -66,7 +66,7 @@ void UsualRequests(emu::State& state) {
     Send(state, IoaPacket(0, handle, MakeCdb({0x4D, 0, 0x6F, 0, 0, 0, 0, 0x10, 0}), 4096));
     Send(state, IoaPacket(0, handle, MakeCdb({0x28, 0, 0, 0, 0, 0, 0, 0, 8}), 4096));
   }
-  for (std::uint8_t opcode : {1, 2, 3, 4, 5, 7})
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{1, 2, 3, 4, 5, 7})
     Send(state, DriverPacket(opcode, wire::DriverQueryDataSize(opcode)));
 }
 

@@ -12,22 +12,16 @@ constexpr std::uint32_t kRestOfRequestMs = 5000;
 
 std::atomic<EventSink*> gActiveSink{nullptr};
 
-platform::PipeHandle Listen() {
-  platform::PipeHandle server = nullptr;
-  if (platform::PipeCreateServer(kMainPipe, platform::PipeDirection::kInbound, 1024, nullptr,
-                                 &server) != platform::kErrorNone) {
-    return nullptr;
-  }
-  return server;
-}
-
 }  // namespace
 
 EventSink::EventSink() {
   if (platform::ManualEventCreate(&stop_) != platform::kErrorNone) return;
-  platform::PipeHandle first = Listen();
-  if (first == nullptr) return;
-  thread_ = std::thread([this, first] { Serve(first); });
+  platform::PipeListenerHandle listener = nullptr;
+  if (platform::PipeListen(kMainPipe, platform::PipeDirection::kInbound, 1024, nullptr,
+                           &listener) != platform::kErrorNone) {
+    return;
+  }
+  thread_ = std::thread([this, listener] { Serve(listener); });
   gActiveSink.store(this);
 }
 
@@ -41,23 +35,23 @@ EventSink::~EventSink() {
   if (stop_ != nullptr) platform::ManualEventClose(&stop_);
 }
 
-void EventSink::Serve(platform::PipeHandle current) {
-  while (current != nullptr) {
+void EventSink::Serve(platform::PipeListenerHandle listener) {
+  for (;;) {
+    platform::PipeHandle peer = nullptr;
+    if (platform::PipeAccept(listener, platform::kPipeWaitForever, &peer, stop_) !=
+        platform::kErrorNone) {
+      break;
+    }
     std::uint8_t bytes[sizeof(kad::MainPipeRequest)];
-    std::uint32_t got = 0;
-    const platform::SysError first =
-        platform::PipeRead(current, bytes, platform::kPipeWaitForever, &got, stop_);
-    if (first == platform::kErrorOperationAborted) break;
-    // A peer came (and may already be gone): the next one gets a server of its own.
-    platform::PipeHandle next = Listen();
-    std::size_t have = first == platform::kErrorNone ? got : 0;
-    while (first == platform::kErrorNone && have < sizeof(bytes)) {
+    std::size_t have = 0;
+    while (have < sizeof(bytes)) {
+      std::uint32_t got = 0;
       const platform::SysError error = platform::PipeRead(
-          current, {bytes + have, sizeof(bytes) - have}, kRestOfRequestMs, &got, stop_);
+          peer, {bytes + have, sizeof(bytes) - have}, kRestOfRequestMs, &got, stop_);
       if (error != platform::kErrorNone) break;
       have += got;
     }
-    platform::PipeClose(&current);
+    platform::PipeClose(&peer);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (have == sizeof(bytes)) {
@@ -68,9 +62,8 @@ void EventSink::Serve(platform::PipeHandle current) {
       ++connections_;
     }
     changed_.notify_all();
-    current = next;
   }
-  if (current != nullptr) platform::PipeClose(&current);
+  platform::PipeListenerClose(&listener);
 }
 
 std::vector<kad::MainPipeRequest> EventSink::Requests() const {

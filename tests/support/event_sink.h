@@ -18,6 +18,7 @@
 #include "kadlib/links/pipe_records.h"
 #include "platform/manual_event.h"
 #include "platform/pipe.h"
+#include "platform/pipe_listener.h"
 
 namespace dravo_test {
 
@@ -42,7 +43,7 @@ class EventSink {
   static void PaceSender(std::uint32_t ms);
 
  private:
-  void Serve(platform::PipeHandle first);
+  void Serve(platform::PipeListenerHandle listener);
   bool WaitForConnections(std::size_t count, std::uint32_t timeoutMs) const;
 
   platform::ManualEventHandle stop_ = nullptr;

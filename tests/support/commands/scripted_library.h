@@ -105,7 +105,8 @@ std::string output_of(Step step) {
 // What the records of the run's format step print.
 inline std::string printed_records() {
   return output_of([] {
-    for (std::int32_t i = 0; i < gParsedCommand.resultCount; ++i) opformat(gResultRecords[i]);
+    for (std::int32_t i = 0; i < gParsedCommand.resultCount; ++i)
+      opformat(gResultRecords[static_cast<std::size_t>(i)]);
   });
 }
 

@@ -15,8 +15,9 @@ namespace dravo_test {
 std::string SelfExecutablePath() {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  return length > 0 && length < static_cast<ssize_t>(sizeof path) ? std::string(path, length)
-                                                                  : std::string();
+  return length > 0 && length < static_cast<ssize_t>(sizeof path)
+             ? std::string(path, static_cast<std::size_t>(length))
+             : std::string();
 }
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {

@@ -9,7 +9,7 @@ namespace {
 
 std::wstring Widened(const std::string& text) {
   int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length > 0 ? length : 1, L'\0');
+  std::wstring wide(length > 0 ? static_cast<std::size_t>(length) : 1, L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
   wide.resize(wide.size() - 1);
   return wide;

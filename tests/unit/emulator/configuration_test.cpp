@@ -257,7 +257,7 @@ TEST(ConfigurationTest, CapacitiesOfDisksAndVolumes) {
     EXPECT_EQ(IoascOf(p), kGood);
     return std::pair(wire::GetBe64(DataOf(p), 0), wire::GetBe32(DataOf(p), 8));
   };
-  for (std::uint8_t type : {kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
     EXPECT_EQ(capacity10(type, kDisk + 2), std::pair(0xFFFFFFFFu, 512u)) << "beyond 32 bits";
     EXPECT_EQ(capacity16(type, kDisk + 2), std::pair(std::uint64_t{7814037167}, 512u));
     EXPECT_EQ(capacity10(type, kDisk + 3), std::pair(1953506645u, 4096u)) << "4096-byte blocks";
@@ -305,7 +305,7 @@ TEST(ConfigurationTest, InquiriesOfDisksEnclosureAndVolumes) {
     EXPECT_EQ(IoascOf(p), kGood);
     return Bytes(DataOf(p).begin(), DataOf(p).end());
   };
-  for (std::uint8_t type : {kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
     const Bytes d = standard(type, kDisk + 4);
     EXPECT_EQ(d[0], 0x00);
     EXPECT_EQ(TextAt(d, 8, 8), "ATA     ");

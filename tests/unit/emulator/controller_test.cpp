@@ -52,7 +52,7 @@ TEST(ControllerTest, VitalProductDataPages) {
   const Bytes ports = Inquiry(state, 0x88, 292);
   const auto p = DataOf(ports);
   EXPECT_EQ(wire::GetBe16(p, 2) / 36, 8);
-  for (std::size_t i = 0; i < 8; ++i) {
+  for (std::ptrdiff_t i = 0; i < 8; ++i) {
     EXPECT_EQ(Bytes(p.begin() + 16 + 36 * i, p.begin() + 24 + 36 * i),
               (Bytes{0x50, 0x0A, 0x0B, 0x8C, 0x1D, 0x2E, 0x3F, static_cast<std::uint8_t>(i)}))
         << "port " << i;
@@ -113,7 +113,7 @@ struct Terms {
 Terms ReadTerms(std::span<const std::uint8_t> d, std::size_t page_at) {
   Terms t{};
   const std::size_t end = page_at + 2 + d[page_at + 1];
-  for (std::size_t at = page_at + 4; at + 2 <= end; at += 2 + d[at + 1]) {
+  for (std::size_t at = page_at + 4; at + 2 <= end; at += std::size_t{2} + d[at + 1]) {
     if (d[at] == 1) {
       t.spinup_count = d[at + 2];
       t.spinup_delay = d[at + 3];

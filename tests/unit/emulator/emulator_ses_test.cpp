@@ -78,7 +78,7 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
   EXPECT_EQ(expander[0], 0x16);
   EXPECT_EQ(expander[3], 7) << "element index of the expander";
   EXPECT_EQ(expander[5], 0x40) << "descriptor type 1";
-  at += 2 + additional[at + 1];
+  at += std::size_t{2} + additional[at + 1];
   for (std::uint8_t slot = 0; slot < 8; ++slot) {
     EXPECT_EQ(additional[at] & 0x7F, 0x16) << int{slot};
     EXPECT_EQ(additional[at] & 0x80, slot < 6 ? 0 : 0x80)
@@ -91,7 +91,7 @@ TEST(EmulatorSesTest, StatusAndAdditionalStatusOfTheSlots) {
                       additional.begin() + static_cast<std::ptrdiff_t>(at + 28)),
                 state.disks[slot].sas_address);
     }
-    at += 2 + additional[at + 1];
+    at += std::size_t{2} + additional[at + 1];
   }
   EXPECT_EQ(wire::GetBe16(additional, 2) + 4u, at);
 }
@@ -105,7 +105,7 @@ TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
   control[slots + 4 * 5 + 2] |= 0x02;
   control[slots + 4 * 6 + 2] |= 0x02;  // slot 6 asks too, but is not selected
   control[slots + 4 * 2] |= 0x80;      // slot 2 selected without RQST IDENT: off
-  control[slots + 4 * 2 + 2] &= ~0x02;
+  control[slots + 4 * 2 + 2] &= static_cast<std::uint8_t>(~0x02);
   EXPECT_EQ(SendControl(state, control), kGood);
   EXPECT_EQ(state.enclosure.identify, Bytes{5});
 }

@@ -136,7 +136,7 @@ TEST(PacketTest, AnswersStopAtTheAllocationLengthAndTheDataArea) {
 
 TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
   State state = ScenarioState("default");
-  for (std::uint8_t opcode : {1, 2, 3, 4, 5, 7}) {
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{1, 2, 3, 4, 5, 7}) {
     const std::uint32_t size = wire::DriverQueryDataSize(opcode);
     Bytes packet = DriverPacket(opcode, size);
     EXPECT_EQ(Send(state, packet).error, platform::kErrorNone) << int{opcode};
@@ -145,7 +145,7 @@ TEST(PacketTest, DriverQueriesAnswerWithTheirSizes) {
       EXPECT_EQ(Send(state, too_small).error, platform::kErrorInvalidParameter) << int{opcode};
     }
   }
-  for (std::uint8_t opcode : {0, 6, 8, 0xFF}) {
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0, 6, 8, 0xFF}) {
     Bytes packet = DriverPacket(opcode, 64);
     EXPECT_EQ(Send(state, packet).error, platform::kErrorInvalidParameter) << int{opcode};
   }

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SimFlagCase{"OverlongWordThrowsTheReadOffTrack",
                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 = 1\nSIM_FLAG = 1\n",
                                   kad::kStatusInvalidInput, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // The path is built in 256 bytes: a configuration directory that leaves no room for the whole file
 // name is refused as unknown, where a cut name would quietly try some other file.

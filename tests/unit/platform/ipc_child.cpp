@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/named_lock.h"
 #include "platform/pipe.h"
+#include "platform/thread.h"
 
 namespace platform_test {
 namespace {
@@ -49,6 +50,21 @@ int EchoChild(const char* requestPipe, const char* answerPipe) {
   return 0;
 }
 
+// Connects to the listener NAME and tells it "<own pid> <server's pid>", as this side sees them.
+int SendIdsChild(const char* name) {
+  platform::PipeHandle pipe = nullptr;
+  if (platform::PipeConnect(name, platform::PipeAccess::kWrite, &pipe) != 0) return 2;
+  std::uint32_t server = 0;
+  if (platform::PipePeerProcessId(pipe, &server) != 0) return 3;
+  const std::string ids =
+      std::to_string(platform::CurrentProcessId()) + " " + std::to_string(server);
+  std::uint32_t written = 0;
+  platform::SysError error = platform::PipeWrite(
+      pipe, {reinterpret_cast<const std::uint8_t*>(ids.data()), ids.size()}, &written);
+  platform::PipeClose(&pipe);
+  return error == 0 ? 0 : 4;
+}
+
 }  // namespace
 
 int RunChild(int argc, char** argv) {
@@ -57,6 +73,7 @@ int RunChild(int argc, char** argv) {
   if (role == "take-lock" && argc == 3) return LockChild(argv[1], argv[2], false);
   if (role == "hold-lock" && argc == 3) return LockChild(argv[1], argv[2], true);
   if (role == "echo-pipe" && argc == 3) return EchoChild(argv[1], argv[2]);
+  if (role == "send-ids" && argc == 2) return SendIdsChild(argv[1]);
   return kBadUsage;
 }
 

@@ -13,6 +13,7 @@ namespace platform_test {
 //   hold-lock NAME MARKER  waits for the named lock, creates MARKER, holds it until killed
 //   echo-pipe IN OUT       connects to the server pipes IN (reads) and OUT (writes), writes
 //                          "hello" to OUT, then writes back every read until IN is closed
+//   send-ids NAME          connects to the listener NAME and writes "<own pid> <server's pid>"
 // The installation directory is the parent's (inherited environment or machine-wide registry).
 int RunChild(int argc, char** argv);
 

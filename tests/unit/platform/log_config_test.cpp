@@ -59,7 +59,7 @@ TEST_P(LogConfigTest, OpensAndWritesAsConfigured) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, LogConfigTest, ::testing::ValuesIn(kConfigCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace platform_test

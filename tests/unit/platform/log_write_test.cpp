@@ -59,7 +59,7 @@ TEST_P(LogLevelTest, WritesTheLevelsThatPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest, ::testing::ValuesIn(kLevelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 class LogWriteTest : public LogFixture {
  protected:

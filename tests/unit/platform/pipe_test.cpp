@@ -186,21 +186,39 @@ TEST_F(PipeTest, DirectionsAndBadArguments) {
   EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(PipeTest, NextServerOfTheSameNameOnceThePeerIsConnected) {
+TEST_F(PipeTest, ServerKeepsItsNameUntilClosed) {
   Connect(PipeDirection::kInbound);
-  PipeHandle next = nullptr;
   std::uint32_t written = 0;
   ASSERT_EQ(platform::PipeWrite(client_, Bytes("a"), &written), 0u);
-  EXPECT_EQ(Read(server_), "a");  // the first server has its peer now
+  EXPECT_EQ(Read(server_), "a");  // the peer is there, and still nobody else may take the name
+  PipeHandle next = nullptr;
+  EXPECT_EQ(platform::PipeCreateServer(Name("Pair").c_str(), PipeDirection::kInbound, 1024, nullptr,
+                                       &next),
+            platform::kErrorPipeBusy);
+  EXPECT_EQ(next, nullptr);
+  ASSERT_EQ(platform::PipeClose(&server_), 0u);
   ASSERT_EQ(platform::PipeCreateServer(Name("Pair").c_str(), PipeDirection::kInbound, 1024, nullptr,
                                        &next),
             0u);
-  PipeHandle second = nullptr;
-  ASSERT_EQ(platform::PipeConnect(Name("Pair").c_str(), PipeAccess::kWrite, &second), 0u);
-  ASSERT_EQ(platform::PipeWrite(second, Bytes("b"), &written), 0u);
-  EXPECT_EQ(Read(next), "b");
-  EXPECT_EQ(platform::PipeClose(&second), 0u);
   EXPECT_EQ(platform::PipeClose(&next), 0u);
+}
+
+TEST_F(PipeTest, PeerProcessIdOfBothEnds) {
+  Connect(PipeDirection::kInbound);
+  for (PipeHandle end : {server_, client_}) {
+    std::uint32_t id = 0;
+    EXPECT_EQ(platform::PipePeerProcessId(end, &id), 0u);
+    EXPECT_EQ(id, platform::CurrentProcessId());
+  }
+  PipeHandle lonely = nullptr;
+  ASSERT_EQ(platform::PipeCreateServer(Name("Lonely").c_str(), PipeDirection::kInbound, 1024,
+                                       nullptr, &lonely),
+            0u);
+  std::uint32_t id = 0;
+  EXPECT_EQ(platform::PipePeerProcessId(lonely, &id), platform::kErrorPipeListening);
+  EXPECT_EQ(platform::PipePeerProcessId(nullptr, &id), platform::kErrorInvalidHandle);
+  EXPECT_EQ(platform::PipePeerProcessId(lonely, nullptr), platform::kErrorInvalidParameter);
+  EXPECT_EQ(platform::PipeClose(&lonely), 0u);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr std::uint32_t kDisk1_3 = 0x00010003;
 void pd(ResultRecord& r) { r.physicalDiskId = kDisk1_3; }
 void vd(ResultRecord& r) { r.virtualDiskId = 2; }
 
-std::string rule(int n) { return std::string(n, '=') + "\n"; }
+std::string rule(std::size_t n) { return std::string(n, '=') + "\n"; }
 
 const Case kCases[] = {
     {"vd created",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -209,7 +210,7 @@ TEST(FillCtlrPropList, CodesWithoutWordsAndEdgeValues) {
 }
 
 TEST(FillCtlrPropList, PortAddressesFollowThePortCount) {
-  for (const std::uint8_t ports : {0, 3, 8, 9}) {
+  for (const std::uint8_t ports : std::initializer_list<std::uint8_t>{0, 3, 8, 9}) {
     CtlrBatProps props = sample();
     props.controller.portCount = ports;
     const std::vector<Item> items = items_of(props);

@@ -2,6 +2,7 @@
 // records the filters leave.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 
 #include "commands/target_handlers.h"
@@ -81,7 +82,7 @@ TEST_F(ShowTask, AnyFailingCallFailsTheCommand) {
 
   // The list call fails and nothing was read: its status, whether the failing controller comes
   // before or after one without virtual disks.
-  for (const std::uint8_t failing : {0, 1}) {
+  for (const std::uint8_t failing : std::initializer_list<std::uint8_t>{0, 1}) {
     SCOPED_TRACE(failing);
     SetUp();
     list_controllers({0, 1});

@@ -52,7 +52,8 @@ class BlockBuilder {
 
   // Finishes the header: total_length and record_count (or the given ones).
   ArrayConfigData& Finish(int totalLength = -1, int recordCount = -1) {
-    Put16(0, static_cast<std::uint16_t>(totalLength < 0 ? end_ : totalLength));
+    Put16(0, static_cast<std::uint16_t>(totalLength < 0 ? end_
+                                                        : static_cast<std::size_t>(totalLength)));
     data_->bytes[3] = static_cast<std::uint8_t>(recordCount < 0 ? count_ : recordCount);
     return *data_;
   }
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Walker, ArrayConfigBoundsTest,
                                            BoundsCase{"CountBeyondRecords", -1, 255, 3},
                                            BoundsCase{"CountBelowRecords", -1, 2, 2},
                                            BoundsCase{"TotalLengthBeyondBuffer", 0xFFFF, 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ArrayConfigWalker, HostileRecordLengthsEndTheWalk) {
   BlockBuilder zero;

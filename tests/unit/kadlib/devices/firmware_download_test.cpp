@@ -34,7 +34,8 @@ std::vector<std::uint8_t> Image(std::size_t size) {
 std::vector<std::uint8_t> VersionedImage(const char (&version)[5], std::size_t size) {
   std::vector<std::uint8_t> bytes = Image(size);
   std::memcpy(bytes.data(), "VLMFWIMG", 8);
-  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[8 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
   std::memcpy(bytes.data() + 12, version, 4);
   return bytes;
 }

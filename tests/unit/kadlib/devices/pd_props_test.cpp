@@ -143,7 +143,8 @@ TEST_F(PdPropsTest, EveryKindOfDiskReportsItsOwnTypes) {
   Start(kScenario);
   // SAS, a solid state hot spare, the second SAS code with 4096-byte blocks, SATA and the second
   // SATA code, 1.5 Gb/s, and a read-write protected disk.
-  for (std::uint8_t slot : {0, 2, 3, 4, 5, 6, 7}) ExpectPropsOf(slot);
+  for (const std::uint8_t slot : std::initializer_list<std::uint8_t>{0, 2, 3, 4, 5, 6, 7})
+    ExpectPropsOf(slot);
 }
 
 TEST_F(PdPropsTest, DiskOfExactly1GiBReports1) {
@@ -194,7 +195,7 @@ TEST_F(PdPropsTest, MembershipFollowsTheDeviceRecord) {
     s.arrays.push_back(foreign);
     s.disks[2].state = emu::DiskState::kActive;
   });
-  for (std::uint8_t slot : {0, 2, 3}) ExpectPropsOf(slot);
+  for (const std::uint8_t slot : std::initializer_list<std::uint8_t>{0, 2, 3}) ExpectPropsOf(slot);
   kad::PdProps props;
   ASSERT_EQ(Props(3, &props), kad::kStatusSuccess);
   EXPECT_EQ(props.vdIndex, 3);

@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(InOrder, VdCreateRefusalTest,
                                  Refusal{"StripeSizeNotOffered", Request(1, {0, 1}, 0, "x", 1024),
                                          kNoEdit, kad::kStatusInvalidInput,
                                          "ERROR :  Stripe Size Not Supported ."}),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
-                           return std::string(info.param.what);
+                         [](const ::testing::TestParamInfo<Refusal>& tested) {
+                           return std::string(tested.param.what);
                          });
 
 TEST_F(VdCreateTest, MissingRecordsAndAnUnknownControllerAreRefused) {

@@ -189,7 +189,7 @@ TEST_P(BuilderTest, SendsItsCommandBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandSet, BuilderTest, ::testing::ValuesIn(BuilderCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CommandSetTest, ChangeArrayIdentifierUsesTheAdditionalDataForm) {
   OpenController();

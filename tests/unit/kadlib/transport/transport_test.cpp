@@ -22,7 +22,9 @@ class TransportTest : public FakeControllerFixture {
 };
 
 bool AllZero(const std::vector<std::uint8_t>& packet, std::size_t from, std::size_t to) {
-  return std::all_of(packet.begin() + from, packet.begin() + to, [](auto b) { return b == 0; });
+  return std::all_of(packet.begin() + static_cast<std::ptrdiff_t>(from),
+                     packet.begin() + static_cast<std::ptrdiff_t>(to),
+                     [](auto b) { return b == 0; });
 }
 
 TEST_F(TransportTest, StandardInquiryPacketIsLaidOutByteForByte) {

@@ -1,15 +1,19 @@
-// The socket files: where they are, who may use them, deep installation directories, a second
-// server of one name, a file left by a server that died.
+// The socket files: where they are, who may use them, peers of another user, deep installation
+// directories, a second server of one name, a file left by a server that died.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <string>
 
 #include "platform/pipe.h"
+#include "platform/pipe_listener.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,7 +48,7 @@ class PipePosixTest : public ::testing::Test {
   dravo_test::TempDir temp_;
 };
 
-TEST_F(PipePosixTest, SocketInRunForOwnerAndGroupOnly) {
+TEST_F(PipePosixTest, SocketInRunForItsOwnerOnly) {
   Use(temp_.path());
   PipeHandle server = nullptr;
   ASSERT_EQ(platform::PipeCreateServer("\\\\.\\pipe\\S2RMainPipe", PipeDirection::kInbound, 1024,
@@ -56,9 +60,84 @@ TEST_F(PipePosixTest, SocketInRunForOwnerAndGroupOnly) {
   ASSERT_EQ(stat(temp_.Path("run/S2RMainPipe.pipe").c_str(), &socketFile), 0);
   EXPECT_EQ(run.st_mode & 07777, 0770u);
   EXPECT_TRUE(S_ISSOCK(socketFile.st_mode));
-  EXPECT_EQ(socketFile.st_mode & 0777, 0660u);
+  EXPECT_EQ(socketFile.st_mode & 0777, 0600u);
+  struct stat claim {};
+  ASSERT_EQ(stat(temp_.Path("run/S2RMainPipe.pipe.lock").c_str(), &claim), 0);
+  EXPECT_EQ(claim.st_mode & 0777, 0600u);
   EXPECT_EQ(platform::PipeClose(&server), 0u);
   EXPECT_NE(access(temp_.Path("run/S2RMainPipe.pipe").c_str(), F_OK), 0);
+}
+
+// Plays another user who shares root's group (gid 0): in a child, as uid 65534, either listens on
+// `socketPath` (any mode, as a squatter would) or connects to it and writes. Returns once the
+// child is set (false: it failed).
+constexpr uid_t kOtherUser = 65534;
+
+bool StartOtherUser(const std::string& socketPath, bool listens, pid_t* started) {
+  int signal[2];
+  if (pipe(signal) != 0) return false;
+  const pid_t child = fork();
+  if (child != 0) {
+    close(signal[1]);
+    char byte = 0;
+    const bool ready = child > 0 && read(signal[0], &byte, 1) == 1;
+    close(signal[0]);
+    *started = child;
+    return ready;
+  }
+  const int ready = signal[1];
+  if (setuid(kOtherUser) != 0) _exit(2);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, socketPath.c_str());
+  auto* raw = reinterpret_cast<sockaddr*>(&address);
+  if (listens ? bind(fd, raw, sizeof address) != 0 || chmod(socketPath.c_str(), 0777) != 0 ||
+                    listen(fd, 4) != 0
+              : connect(fd, raw, sizeof address) != 0 || write(fd, "x", 1) != 1) {
+    _exit(3);
+  }
+  if (write(ready, "r", 1) != 1) _exit(4);
+  if (listens) {
+    int peer = accept(fd, nullptr, nullptr);
+    char byte = 0;
+    _exit(peer >= 0 && read(peer, &byte, 1) == 1 ? 10 : 0);  // 10: root's event reached us
+  }
+  pause();
+  _exit(0);
+}
+
+int EndChild(pid_t child) {
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A shared group is not trust: neither a server nor a client of another user gets through.
+TEST_F(PipePosixTest, PeersOfAnotherUserAreRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
+  Use(temp_.path());
+  ASSERT_EQ(chmod(temp_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(temp_.MakeDir("run").c_str(), 0777), 0);  // as careless as the reproducer's
+  pid_t squatter = -1;
+  ASSERT_TRUE(StartOtherUser(temp_.Path("run/Squat.pipe"), true, &squatter));
+  PipeHandle client = nullptr;
+  EXPECT_EQ(platform::PipeConnect("Squat", PipeAccess::kWrite, &client),
+            platform::kErrorAccessDenied);
+  EXPECT_EQ(client, nullptr);
+  EXPECT_NE(EndChild(squatter), 10);  // killed waiting, or saw the connection end: no event
+
+  platform::PipeListenerHandle listener = nullptr;
+  ASSERT_EQ(platform::PipeListen("Main", PipeDirection::kInbound, 1024, nullptr, &listener), 0u);
+  ASSERT_EQ(chmod(temp_.Path("run/Main.pipe").c_str(), 0777), 0);  // only the check is left
+  pid_t sender = -1;
+  ASSERT_TRUE(StartOtherUser(temp_.Path("run/Main.pipe"), false, &sender));
+  PipeHandle peer = nullptr;
+  EXPECT_EQ(platform::PipeAccept(listener, 300, &peer), platform::kErrorTimeout);
+  EXPECT_EQ(peer, nullptr);
+  EndChild(sender);
+  platform::PipeListenerClose(&listener);
 }
 
 TEST_F(PipePosixTest, InstallationPathLongerThanASocketAddress) {

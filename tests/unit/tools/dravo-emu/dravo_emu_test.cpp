@@ -168,7 +168,7 @@ TEST_F(DravoEmuTest, TickAndCounters) {
   std::uint32_t returned = 0;
   ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, slot, returned), platform::kErrorNone);
   // Requests of an unknown type and packets too short for a request share one counter.
-  for (const std::uint8_t opcode : {0x12, 0x25}) {
+  for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0x12, 0x25}) {
     Bytes unknown = IoaPacket(7, kControllerHandle, MakeCdb({opcode}), 64);
     ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, unknown, returned), platform::kErrorNone);
   }
