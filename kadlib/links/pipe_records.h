@@ -55,12 +55,12 @@ inline constexpr std::uint8_t kSimDeregister = 4;
 
 // Registration and deregistration with the simulator, on the main pipe.
 struct SimRegistrationMessage {
-  std::uint8_t source;            // 0: 0x41
-  std::uint8_t kind;              // 1: 5 register, 4 deregister
-  std::uint8_t reserved2[106];    // 2
+  std::uint8_t source;                   // 0: 0x41
+  std::uint8_t kind;                     // 1: 5 register, 4 deregister
+  std::uint8_t reserved2[106];           // 2
   char readPipeName[kSimPipeNameSize];   // 108: NUL-padded
   char writePipeName[kSimPipeNameSize];  // 208: NUL-padded
-  std::uint8_t reserved308[596];  // 308
+  std::uint8_t reserved308[596];         // 308
 };
 static_assert(offsetof(SimRegistrationMessage, kind) == 1);
 static_assert(offsetof(SimRegistrationMessage, readPipeName) == 108);
