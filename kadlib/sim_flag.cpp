@@ -13,15 +13,20 @@
 namespace kad {
 namespace {
 
+bool gSimFlagIgnored = false;
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
 
+void KadIgnoreSimFlag() { gSimFlagIgnored = true; }
+
 StatusCode KadReadSimFlag() {
   const platform::FunctionTrace trace(__func__);
   gConfig.simFlag = 0;
+  if (gSimFlagIgnored) return kStatusSuccess;
   static constexpr char kFileName[] = "KadSimConf.txt";
   char path[256];
   // A directory that leaves no room for the whole file name counts as no directory: a cut name

@@ -68,6 +68,41 @@ bool IsCodeOnly(std::uint32_t operation, std::size_t dataSize) {
 
 }  // namespace
 
+StatusCode KadReadSimResponse(std::uint32_t operation, std::span<const std::uint8_t> response,
+                              std::span<std::uint8_t> output, std::size_t* dataSize) {
+  *dataSize = 0;
+  SimMessageHeader header{};
+  if (!response.empty()) {
+    std::memcpy(&header, response.data(), std::min(response.size(), sizeof(header)));
+  }
+  if (header.signature != kSimStartSignature) {
+    LogMessage(2, "ERROR : Start Signature mismatch in data from Sim");
+    return kStatusRequestFailed;
+  }
+  LogMessage(4, "Start Signature matched");
+  LogMessage(4, "Signature %c", header.marker);
+
+  // An answer shorter than its header carries no data.
+  const std::size_t size = response.size() > kSimHeaderSize ? response.size() - kSimHeaderSize : 0;
+  if (size == 0) return kStatusSuccess;
+  const std::uint8_t* data = response.data() + kSimHeaderSize;
+  const std::size_t copied = std::min(size, output.size());
+  if (copied != 0 && !IsCodeOnly(operation, size)) std::memcpy(output.data(), data, copied);
+  StatusCode status = kStatusSuccess;
+  if (size == kResponseCodeSize) {
+    std::uint32_t code;
+    std::memcpy(&code, data, sizeof(code));
+    if (code != 0) {
+      LogMessage(4, "ERROR : Simulator response Code %d", static_cast<int>(code));
+    } else {
+      LogMessage(4, "Simulator response Code %d", static_cast<int>(code));
+    }
+    status = code;
+  }
+  *dataSize = size;
+  return status;
+}
+
 StatusCode sim_ioctl(std::uint32_t operation, std::span<const std::uint8_t> input,
                      std::span<std::uint8_t> output, std::size_t* dataSize) {
   const platform::FunctionTrace trace(__func__);
@@ -89,32 +124,7 @@ StatusCode sim_ioctl(std::uint32_t operation, std::span<const std::uint8_t> inpu
   status = KadGetSimData(response.span(), &read);
   if (status != kStatusSuccess) return status;
 
-  SimMessageHeader header;
-  std::memcpy(&header, response.data(), sizeof(header));
-  if (header.signature != kSimStartSignature) {
-    LogMessage(2, "ERROR : Start Signature mismatch in data from Sim");
-    return kStatusRequestFailed;
-  }
-  LogMessage(4, "Start Signature matched");
-  LogMessage(4, "Signature %c", header.marker);
-
-  // An answer shorter than its header carries no data.
-  const std::size_t size = read > kSimHeaderSize ? read - kSimHeaderSize : 0;
-  const std::uint8_t* data = response.data() + kSimHeaderSize;
-  const std::size_t copied = std::min(size, output.size());
-  if (copied != 0 && !IsCodeOnly(operation, size)) std::memcpy(output.data(), data, copied);
-  if (size == kResponseCodeSize) {
-    std::uint32_t code;
-    std::memcpy(&code, data, sizeof(code));
-    if (code != 0) {
-      LogMessage(4, "ERROR : Simulator response Code %d", static_cast<int>(code));
-    } else {
-      LogMessage(4, "Simulator response Code %d", static_cast<int>(code));
-    }
-    status = code;
-  }
-  *dataSize = size;
-  return status;
+  return KadReadSimResponse(operation, response.span().first(read), output, dataSize);
 }
 
 }  // namespace kad

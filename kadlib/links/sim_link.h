@@ -40,6 +40,10 @@ StatusCode KadCreateSimRegMesg(SimRegistrationMessage* message, const char* read
 StatusCode sim_ioctl(std::uint32_t operation, std::span<const std::uint8_t> input,
                      std::span<std::uint8_t> output, std::size_t* dataSize);
 
+// The answer part of sim_ioctl: `response` is what was read (header included).
+StatusCode KadReadSimResponse(std::uint32_t operation, std::span<const std::uint8_t> response,
+                              std::span<std::uint8_t> output, std::size_t* dataSize);
+
 // The simulator method table: one entry per API index below kApiIndexCount.
 extern const ApiFunction kSimulatorMethodTable[kApiIndexCount];
 
