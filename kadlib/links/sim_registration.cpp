@@ -19,6 +19,10 @@ namespace {
 inline constexpr std::uint32_t kSimPipeBufferSize = 1024;
 inline constexpr int kAcknowledgeAttempts = 5;
 inline constexpr std::uint32_t kAcknowledgeWaitMs = 1000;
+// Every instance of the main pipe may be taking another client's message for a moment; many
+// processes starting at once meet that.
+inline constexpr int kBusyAttempts = 50;
+inline constexpr std::uint32_t kBusyWaitMs = 20;
 // Guests and anonymous users denied; authenticated users read, write and execute; administrators
 // everything.
 inline constexpr char kSimPipeSecurity[] =
@@ -41,6 +45,15 @@ bool IsAcknowledgement(const std::uint8_t (&answer)[kSimHeaderSize]) {
   SimMessageHeader header;
   std::memcpy(&header, answer, sizeof(header));
   return header.signature == kSimStartSignature;
+}
+
+platform::SysError ConnectMainPipe(platform::PipeHandle* mainPipe) {
+  platform::SysError error = platform::kErrorPipeBusy;
+  for (int attempt = 0; attempt < kBusyAttempts && error == platform::kErrorPipeBusy; ++attempt) {
+    if (attempt != 0) platform::SleepMs(kBusyWaitMs);
+    error = platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, mainPipe);
+  }
+  return error;
 }
 
 void ClosePipe(platform::PipeHandle* pipe) {
@@ -73,8 +86,7 @@ StatusCode KadPerformRegistration(const char* readPipeName, const char* writePip
   const platform::FunctionTrace trace(__func__);
   std::snprintf(gConfig.mainPipeName, sizeof(gConfig.mainPipeName), "%s", kMainPipeName);
   platform::PipeHandle mainPipe = nullptr;
-  const platform::SysError error =
-      platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, &mainPipe);
+  const platform::SysError error = ConnectMainPipe(&mainPipe);
   if (error != platform::kErrorNone) {
     LogMessage(2, "ERROR :%d connecting to the server failed", static_cast<int>(error));
     return kStatusRequestFailed;
@@ -109,8 +121,7 @@ StatusCode KadPerformDeregistration() {
   const platform::FunctionTrace trace(__func__);
   const SimPipeNames names = KadSimPipeNames(platform::CurrentProcessId());
   platform::PipeHandle mainPipe = nullptr;
-  const platform::SysError error =
-      platform::PipeConnect(gConfig.mainPipeName, platform::PipeAccess::kWrite, &mainPipe);
+  const platform::SysError error = ConnectMainPipe(&mainPipe);
   if (error != platform::kErrorNone) {
     LogMessage(2, "ERROR :%d returned in createfile during deregisatering",
                static_cast<int>(error));

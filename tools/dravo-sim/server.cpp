@@ -84,8 +84,8 @@ bool ReadMessage(platform::PipeHandle peer, std::vector<std::uint8_t>* message,
   std::size_t have = 0;
   while (have < message->size()) {
     std::uint32_t got = 0;
-    if (platform::PipeRead(peer, {message->data() + have, message->size() - have},
-                           kRestOfMessageMs, &got) != platform::kErrorNone) {
+    if (platform::PipeRead(peer, {message->data() + have, message->size() - have}, kRestOfMessageMs,
+                           &got) != platform::kErrorNone) {
       break;
     }
     have += got;
@@ -98,9 +98,9 @@ bool ReadMessage(platform::PipeHandle peer, std::vector<std::uint8_t>* message,
 
 int Serve(const SimOptions& options, LibraryEntry library) {
   platform::PipeListenerHandle listener = nullptr;
-  const platform::SysError error = platform::PipeListen(
-      kMainPipe, platform::PipeDirection::kInbound, kMainPipeBufferSize, kMainPipeSecurity,
-      &listener);
+  const platform::SysError error =
+      platform::PipeListen(kMainPipe, platform::PipeDirection::kInbound, kMainPipeBufferSize,
+                           kMainPipeSecurity, &listener);
   if (error != platform::kErrorNone) {
     std::fprintf(stderr, "dravo-sim: cannot serve the main pipe (error %u)%s\n",
                  static_cast<unsigned>(error),

@@ -2,6 +2,7 @@
 // and composite entries, and deregistration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -25,10 +26,10 @@ constexpr std::uint32_t kPeerWaitMs = 10000;
 
 // A header with the start signature, then `data`.
 Bytes Answer(const Bytes& data, std::uint32_t signature = kad::kSimStartSignature) {
-  Bytes answer(kad::kSimHeaderSize);
+  Bytes answer(kad::kSimHeaderSize + data.size());
   std::memcpy(answer.data(), &signature, sizeof(signature));
   answer[4] = 'S';
-  answer.insert(answer.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), answer.begin() + kad::kSimHeaderSize);
   return answer;
 }
 

@@ -22,9 +22,8 @@ Bytes Request(std::uint32_t operation, std::size_t inputSize, std::uint8_t fill 
   header.signature = kad::kSimStartSignature;
   header.marker = kad::kSimRequestMarker;
   header.operation = operation;
-  Bytes bytes(sizeof(header));
+  Bytes bytes(sizeof(header) + inputSize, fill);
   std::memcpy(bytes.data(), &header, sizeof(header));
-  bytes.resize(sizeof(header) + inputSize, fill);
   return bytes;
 }
 
