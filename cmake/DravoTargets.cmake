@@ -20,8 +20,17 @@ if(DRAVO_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(dravo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(DRAVO_TSAN)
+  if(DRAVO_SANITIZE)
+    message(FATAL_ERROR "DRAVO_TSAN and DRAVO_SANITIZE exclude each other: one build each")
+  endif()
+  target_compile_options(dravo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(dravo_options INTERFACE -fsanitize=thread)
+endif()
 
-# Test labels: every test is 'unit' or 'e2e'; the Windows build adds 'win'.
+# Test labels: every test is 'unit' or 'e2e'; the Windows build adds 'win', the Linux build
+# 'linux'. 'concurrency': tests whose cases run threads against the library or the platform layer
+# beneath it; the target dravo_concurrency_tests builds just those (the ThreadSanitizer leg).
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(DRAVO_HOST_LABEL win)
 else()
@@ -63,6 +72,16 @@ function(dravo_unit_test name)
   target_link_libraries(${name} PRIVATE dravo_options ${gtest_library} ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "unit;${DRAVO_HOST_LABEL};${T_LABELS}")
+  if(DRAVO_TSAN)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan_suppressions.txt")
+  endif()
+  if("concurrency" IN_LIST T_LABELS)
+    if(NOT TARGET dravo_concurrency_tests)
+      add_custom_target(dravo_concurrency_tests)
+    endif()
+    add_dependencies(dravo_concurrency_tests ${name})
+  endif()
   # Any test may open the log facility, which finds its directory through the installation
   # directory that a test beside it may have set.
   if(WIN32)

@@ -29,7 +29,7 @@ constexpr std::size_t kMaxCommandEntries = 64;
 
 std::uint16_t ArrayIdOfDisk(const State& state, const Disk& disk) {
   const Array* array = ArrayOfDisk(state, disk.handle);
-  return array != nullptr ? array->id : kNoArrayId;
+  return array != nullptr ? array->id : wire::kNoArrayId;
 }
 
 void PutEntry(Bytes& table, std::size_t index, std::uint8_t type, std::uint32_t handle) {
@@ -101,7 +101,8 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
   std::uint8_t& spare = r[offsetof(DeviceRecord, spare_flags)];
   if (free) spare |= wire::kDevSpareCandidate;
   if (d.hot_spare) spare |= wire::kDevSpareRemovable;
-  wire::PutLe16(r, offsetof(DeviceRecord, array_id), array != nullptr ? array->id : kNoArrayId);
+  wire::PutLe16(r, offsetof(DeviceRecord, array_id),
+                array != nullptr ? array->id : wire::kNoArrayId);
   wire::PutLe32(r, offsetof(DeviceRecord, res_handle), d.handle);
   wire::PutLe64(r, 16, d.blocks);
   PutText(r, offsetof(DeviceRecord, vendor_id), 8, d.vendor);
@@ -117,7 +118,7 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
 Bytes BuildConfigTable(const State& state) {
   Bytes table(wire::kConfigTableSize, 0);
   std::size_t count = 0;
-  PutEntry(table, count++, wire::kEntryOtherDevice, kControllerHandle);
+  PutEntry(table, count++, wire::kEntryOtherDevice, wire::kControllerHandle);
   if (state.enclosure.present)
     PutEntry(table, count++, wire::kEntryOtherDevice, state.enclosure.handle);
   for (const Disk& d : state.disks) {

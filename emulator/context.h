@@ -9,13 +9,9 @@
 
 #include "emulator/ioasc.h"
 #include "emulator/state.h"
+#include "wire/ioa_packet.h"
 
 namespace emu {
-
-// Request types of the packet.
-inline constexpr std::uint8_t kTypeScsi = 0;  // through the controller (or to a volume)
-inline constexpr std::uint8_t kTypeIoa = 1;   // a controller command
-inline constexpr std::uint8_t kTypePd = 5;    // straight to a physical disk
 
 enum class TargetKind : std::uint8_t {
   kController = 1,
@@ -26,7 +22,7 @@ enum class TargetKind : std::uint8_t {
 
 struct Target {
   TargetKind kind = TargetKind::kController;
-  std::uint32_t handle = kControllerHandle;
+  std::uint32_t handle = wire::kControllerHandle;
   Disk* disk = nullptr;    // kDisk
   Array* array = nullptr;  // kVolume
 };

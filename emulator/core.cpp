@@ -38,11 +38,11 @@ void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
 
 CounterKind CounterKindOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi:
+    case wire::kRequestScsi:
       return CounterKind::kScsi;
-    case kTypeIoa:
+    case wire::kRequestIoa:
       return CounterKind::kIoa;
-    case kTypePd:
+    case wire::kRequestPdDirect:
       return CounterKind::kPd;
     default:
       return CounterKind::kRejected;
@@ -51,11 +51,11 @@ CounterKind CounterKindOf(std::uint8_t type) {
 
 FaultRequest FaultRequestOf(std::uint8_t type) {
   switch (type) {
-    case kTypeScsi:
+    case wire::kRequestScsi:
       return FaultRequest::kScsi;
-    case kTypeIoa:
+    case wire::kRequestIoa:
       return FaultRequest::kIoa;
-    case kTypePd:
+    case wire::kRequestPdDirect:
       return FaultRequest::kPd;
     default:
       return FaultRequest::kAny;  // an unknown type: only rules for any request match
@@ -87,7 +87,7 @@ bool ParseRequest(std::span<std::uint8_t> buffer, Request* request) {
 
 bool ResolveTarget(State& state, std::uint32_t handle, Target* target) {
   target->handle = handle;
-  if (handle == kControllerHandle) {
+  if (handle == wire::kControllerHandle) {
     target->kind = TargetKind::kController;
   } else if (state.enclosure.present && handle == state.enclosure.handle) {
     target->kind = TargetKind::kEnclosure;
@@ -115,12 +115,14 @@ bool FlowAllows(DataFlow flow, const Request& request) {
 }
 
 Ioasc Dispatch(State& state, const Request& request, bool* changed) {
-  if (request.type != kTypeScsi && request.type != kTypeIoa && request.type != kTypePd)
+  if (request.type != wire::kRequestScsi && request.type != wire::kRequestIoa &&
+      request.type != wire::kRequestPdDirect)
     return kInvalidRequest;
   Target target;
   if (!ResolveTarget(state, request.handle, &target)) return kInvalidHandle;
   // The pipe reaches physical disks only.
-  if (request.type == kTypePd && target.kind != TargetKind::kDisk) return kNotAllowedToHandle;
+  if (request.type == wire::kRequestPdDirect && target.kind != TargetKind::kDisk)
+    return kNotAllowedToHandle;
   const Command* command = nullptr;
   switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
     case Lookup::kUnknownCommand:

@@ -1,4 +1,5 @@
 #include "emulator/derive.h"
+#include "wire/opcodes.h"
 
 #include <algorithm>
 
@@ -98,7 +99,8 @@ const Task* RunningTask(const State& state, std::uint16_t array_id) {
 
 bool IsRebuildTarget(const State& state, std::uint32_t disk_handle) {
   return std::any_of(state.tasks.begin(), state.tasks.end(), [&](const Task& t) {
-    return t.command == 0xF6 && t.handle == disk_handle && t.status == TaskStatus::kInProgress;
+    return t.command == wire::kOpRebuildDeviceData && t.handle == disk_handle &&
+           t.status == TaskStatus::kInProgress;
   });
 }
 

@@ -21,7 +21,7 @@ Array* FindVolume(State& state, std::uint32_t handle);
 // The array that lists the disk as a member, or null.
 const Array* ArrayOfDisk(const State& state, std::uint32_t handle);
 
-inline bool IsActiveArray(const Array& array) { return array.id < kFirstInactiveArrayId; }
+inline bool IsActiveArray(const Array& array) { return array.id < wire::kFirstInactiveArrayId; }
 
 // Members whose data the array can do without (0 for RAID 0).
 int FaultTolerance(const Array& array);

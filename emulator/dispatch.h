@@ -19,9 +19,9 @@ enum class DataFlow : std::uint8_t {
 };
 
 // Request type mask bits: 1 << request type.
-inline constexpr std::uint8_t kViaScsi = 1 << kTypeScsi;
-inline constexpr std::uint8_t kViaIoa = 1 << kTypeIoa;
-inline constexpr std::uint8_t kViaPd = 1 << kTypePd;
+inline constexpr std::uint8_t kViaScsi = 1 << wire::kRequestScsi;
+inline constexpr std::uint8_t kViaIoa = 1 << wire::kRequestIoa;
+inline constexpr std::uint8_t kViaPd = 1 << wire::kRequestPdDirect;
 
 // Target mask bits.
 inline constexpr std::uint8_t kToController = static_cast<std::uint8_t>(TargetKind::kController);

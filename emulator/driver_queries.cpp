@@ -41,7 +41,7 @@ void Statistics(const State& state, std::span<std::uint8_t> data) {
     const std::size_t at = 4 + 12 * id;
     wire::PutLe32(data, at, id);
     for (const Array& array : state.arrays) {
-      if (array.id >= kFirstInactiveArrayId || (array.order_id & 0x7F) != id) continue;
+      if (array.id >= wire::kFirstInactiveArrayId || (array.order_id & 0x7F) != id) continue;
       wire::PutLe32(data, at + 4, array.reads);
       wire::PutLe32(data, at + 8, array.writes);
     }

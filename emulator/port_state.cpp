@@ -9,19 +9,15 @@
 #include "emulator/counters.h"
 #include "emulator/state_check.h"
 #include "platform/file_lock.h"
+#include "platform/file.h"
 
 namespace emu {
 namespace {
 
 // Closes a C stream on every path.
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Reads up to `limit` bytes (everything when 0). False when the file cannot be opened.
 bool ReadFile(const std::string& path, std::size_t limit, std::string* text) {
-  File file(std::fopen(path.c_str(), "rb"));
+  platform::File file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
   text->clear();
   char chunk[4096];
@@ -39,7 +35,7 @@ bool ReadFile(const std::string& path, std::size_t limit, std::string* text) {
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   const std::string temporary = path + ".new";
   {
-    File file(std::fopen(temporary.c_str(), "wb"));
+    platform::File file(std::fopen(temporary.c_str(), "wb"));
     if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {
       *error = "cannot write " + temporary;

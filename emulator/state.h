@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/array_config_records.h"
+#include "wire/config_table.h"
+#include "wire/ioa_packet.h"
+
 namespace emu {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::uint32_t kControllerHandle = 0xFFFFFFFF;
 inline constexpr std::uint32_t kNoHandle = 0xFFFFFFFF;
-inline constexpr std::uint16_t kFirstInactiveArrayId = 64;
-inline constexpr std::uint16_t kNoArrayId = 255;
-inline constexpr std::uint8_t kPartiallyConfigured = 0x80;  // order id bit 7
 
 template <class E>
 struct EnumName {

@@ -116,7 +116,7 @@ bool CheckDisk(const State& state, const Disk& d, std::string* error) {
 
 bool CheckArray(const State& state, const Array& a, std::string* error) {
   const std::string which = "array " + std::to_string(a.id);
-  if (a.id == kNoArrayId) return Fail(error, "array id 255 means no array");
+  if (a.id == wire::kNoArrayId) return Fail(error, "array id 255 means no array");
   if (!CheckText(error, which + ": name", a.name, 16)) return false;
   if (a.members.empty()) return Fail(error, which + ": no members");
   if (a.volume_id.size() != 16) return Fail(error, which + ": the volume id is not 16 bytes");
@@ -151,7 +151,7 @@ bool CheckArray(const State& state, const Array& a, std::string* error) {
 }
 
 bool CheckUnique(const State& state, std::string* error) {
-  std::set<std::uint32_t> handles = {kControllerHandle, 0};
+  std::set<std::uint32_t> handles = {wire::kControllerHandle, 0};
   const auto add = [&](std::uint32_t handle, const std::string& what) {
     if (handles.insert(handle).second) return true;
     return Fail(error, what + ": the resource handle is not unique");

@@ -1,20 +1,10 @@
 #include "kadlib/controller_access.h"
 
-#include <atomic>
-
 #include "kadlib/controller_lock.h"
 #include "kadlib/global_config.h"
 #include "kadlib/transport/transport.h"
 
 namespace kad {
-namespace {
-
-std::atomic<bool> gLockDisabledForTesting{false};
-
-}  // namespace
-
-void SetControllerLockDisabledForTesting(bool disabled) { gLockDisabledForTesting = disabled; }
-
 StatusCode CheckControllerId(std::uint8_t ctlrId) {
   return ctlrId < gConfig.ctrlCount && ctlrId < kMaxControllers ? kStatusSuccess
                                                                 : kStatusInvalidInput;
@@ -30,7 +20,7 @@ StatusCode ControllerAccess::Begin(std::uint8_t ctlrId, int sharing, ControllerL
   const StatusCode idStatus = CheckControllerId(ctlrId);
   if (idStatus != kStatusSuccess) return idStatus;
   ctlrId_ = ctlrId;
-  if (lock == ControllerLock::kTake && !gLockDisabledForTesting) {
+  if (lock == ControllerLock::kTake) {
     if (KadWaitOnMutex(ctlrId) != kStatusSuccess) return kStatusRequestFailed;
     locked_ = true;
   }

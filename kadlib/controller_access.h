@@ -41,8 +41,4 @@ class ControllerAccess {
   bool openFailed_ = false;
 };
 
-// Test-only switch: while set, frames that would take the controller's lock skip it, so that a
-// test can show what the lock prevents. Never set by the product.
-void SetControllerLockDisabledForTesting(bool disabled);
-
 }  // namespace kad

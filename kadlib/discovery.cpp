@@ -27,13 +27,13 @@ enum class PortKind { kNoController, kIncompatible, kCompatible };
 // Asks the device now in `entry` (the next free controller entry) who it is.
 PortKind ProbePort(std::uint8_t slot) {
   std::uint8_t inquiry[kStandardInquiryLength] = {};
-  if (KadScsiInquiry(slot, kResourceHandleController, wire::kRequestScsi, kStandardInquiry,
+  if (KadScsiInquiry(slot, wire::kControllerHandle, wire::kRequestScsi, kStandardInquiry,
                      inquiry) != kStatusSuccess) {
     return PortKind::kNoController;
   }
   std::uint8_t page[kCompatibilityPageLength] = {};
-  if (KadScsiInquiry(slot, kResourceHandleController, wire::kRequestScsi, kCompatibilityPage,
-                     page) != kStatusSuccess) {
+  if (KadScsiInquiry(slot, wire::kControllerHandle, wire::kRequestScsi, kCompatibilityPage, page) !=
+      kStatusSuccess) {
     return PortKind::kNoController;
   }
   return LoadBe16(page + 6) == kCompatibleVersion ? PortKind::kCompatible : PortKind::kIncompatible;

@@ -122,7 +122,6 @@ inline constexpr std::size_t kMaxPorts = 16;
 inline constexpr std::size_t kMaxVirtualDisks = 8;
 inline constexpr std::size_t kMaxListedDisks = 8;
 inline constexpr std::uint32_t kInterfaceVersion = 2;  // answer of index 58
-inline constexpr std::uint32_t kResourceHandleController = 0xFFFFFFFF;
 inline constexpr std::uint8_t kNoControllerId = 255;
 
 // DeviceIdRequest::deviceType and the object kinds of task records.
@@ -694,11 +693,24 @@ inline constexpr std::uint32_t kTaskCompleted = 0;
 inline constexpr std::uint32_t kTaskInProgress = 1;
 inline constexpr std::uint32_t kTaskFailed = 3;
 
+// LrcStatus::taskKind: what the task does, told by the command that started it and whether it
+// runs on an array or on a single disk.
+inline constexpr std::uint32_t kTaskKindNone = 0;
+inline constexpr std::uint32_t kTaskKindFormat = 1;
+inline constexpr std::uint32_t kTaskKindArrayProtect = 2;
+inline constexpr std::uint32_t kTaskKindArrayUnprotect = 3;
+inline constexpr std::uint32_t kTaskKindResync = 4;
+inline constexpr std::uint32_t kTaskKindExpand = 5;
+inline constexpr std::uint32_t kTaskKindRebuild = 6;
+inline constexpr std::uint32_t kTaskKindMigrate = 7;
+inline constexpr std::uint32_t kTaskKindDiskProtect = 8;
+inline constexpr std::uint32_t kTaskKindDiskUnprotect = 9;
+
 // Output of index 47 and entry of AllLrcStatus.
 struct LrcStatus {
   std::uint32_t deviceId;        // 0: VD id or CompositePdId
   std::uint32_t objectKind;      // 4: 3 VD, 4 PD, 5 unknown
-  std::uint32_t taskKind;        // 8: 0 no task
+  std::uint32_t taskKind;        // 8: kTaskKind..., kTaskKindNone for no task
   std::uint32_t taskStatus;      // 12
   std::uint8_t percentComplete;  // 16
   std::uint8_t reserved17[3];    // 17

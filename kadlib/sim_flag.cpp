@@ -9,15 +9,12 @@
 #include "platform/function_trace.h"
 #include "platform/install_dir.h"
 #include "platform/log.h"
+#include "platform/file.h"
 
 namespace kad {
 namespace {
 
 bool gSimFlagIgnored = false;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -36,7 +33,7 @@ StatusCode KadReadSimFlag() {
     return kStatusRequestFailed;
   }
   std::strcat(path, kFileName);
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
+  const platform::File file(std::fopen(path, "r"));
   if (!file) {
     LogMessage(2, "ERROR : Failed to open File %s", path);
     return kStatusSuccess;

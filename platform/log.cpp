@@ -21,9 +21,11 @@
 #include "platform/internal/text_buffer.h"
 #include "platform/mutex.h"
 #include "platform/thread.h"
+#include "platform/file.h"
 
 namespace {
 
+using platform::File;
 using platform::LogControl;
 
 constexpr int kTraceLevel = 4;
@@ -41,11 +43,6 @@ MutexHandle FacilityMutex() {
   if (gFacilityMutex.load() == nullptr) gFacilityMutex = MutexCreate();
   return gFacilityMutex.load();
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool TracePasses(const LogControl& control) {
   if (control.levelCount > 0) {

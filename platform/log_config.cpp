@@ -7,16 +7,12 @@
 #include <string_view>
 
 #include "platform/internal/log_control.h"
+#include "platform/file.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 511;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Room for a line of the longest length and the carriage return that ends it in a file written
 // on Windows and read on POSIX.

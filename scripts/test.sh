@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds both hosts and runs every test:
-# the Linux build under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build
-# (MinGW-w64) under Wine with a prefix of its own. Exits non-zero on any failure.
+# Installs what the build needs, builds both hosts and runs every test: the Linux build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, its concurrency tests once more under
+# ThreadSanitizer, the Windows build (MinGW-w64) under Wine with a prefix of its own. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,6 +27,12 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVO_SANITIZE=ON \
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-san --output-on-failure --timeout 300 -j "$jobs"
+
+echo "== Linux build (ThreadSanitizer), the concurrency tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVO_TSAN=ON -DDRAVO_BENCHMARKS=OFF \
+  >/dev/null
+cmake --build build-tsan -j "$jobs" --target dravo_concurrency_tests
+ctest --test-dir build-tsan -L concurrency --output-on-failure --timeout 300 -j "$jobs"
 
 echo "== Windows build (MinGW-w64, tests under Wine)"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -13,6 +13,11 @@ inline constexpr std::uint8_t kEntryPhysicalDisk = 0;
 inline constexpr std::uint8_t kEntryOtherDevice = 1;  // the controller, an enclosure
 inline constexpr std::uint8_t kEntryVirtualDisk = 2;
 
+// ConfigEntry::vdId of a virtual disk: its id in the low 7 bits, bit 7 set while the disk is
+// partially configured.
+inline constexpr std::uint8_t kVdIdMask = 0x7F;
+inline constexpr std::uint8_t kPartiallyConfigured = 0x80;
+
 struct ConfigEntry {
   std::uint8_t entryType;        // 0
   std::uint8_t roleOrState;      // 1

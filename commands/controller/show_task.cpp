@@ -63,7 +63,7 @@ void read_controller_tasks(ControllerTasks& entry, kad::VdList& vdInfoList, Task
       continue;
     }
     reading.statusRead = true;
-    if (task.status.taskKind == 0) {
+    if (task.status.taskKind == kad::kTaskKindNone) {
       task = TaskEntry{};  // no task: the entry is used again for the next disk
       continue;
     }
@@ -76,14 +76,14 @@ void read_controller_tasks(ControllerTasks& entry, kad::VdList& vdInfoList, Task
 std::uint32_t task_name_code(std::uint32_t taskKind, bool& unknown) {
   unknown = false;
   switch (taskKind) {
-    case 2:
-    case 4:
+    case kad::kTaskKindArrayProtect:
+    case kad::kTaskKindResync:
       return kTaskNameResync;
-    case 5:
+    case kad::kTaskKindExpand:
       return kTaskNameExpand;
-    case 6:
+    case kad::kTaskKindRebuild:
       return kTaskNameRebuild;
-    case 7:
+    case kad::kTaskKindMigrate:
       return kTaskNameMigrate;
     default:
       unknown = true;

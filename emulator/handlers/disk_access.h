@@ -33,7 +33,7 @@ inline Ioasc DiskNamedInCdb(const Context& ctx, const Disk** disk) {
   const std::uint32_t handle = wire::GetBe32(ctx.cdb(), 6);
   *disk = FindDisk(ctx.state, handle);
   if (*disk != nullptr) return kGood;
-  const bool known = handle == kControllerHandle ||
+  const bool known = handle == wire::kControllerHandle ||
                      (ctx.state.enclosure.present && handle == ctx.state.enclosure.handle) ||
                      FindVolume(ctx.state, handle) != nullptr;
   return known ? kNotAllowedToHandle : kInvalidHandle;

@@ -10,11 +10,11 @@
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
 #include "wire/array_config_records.h"
+#include "wire/opcodes.h"
 
 namespace emu {
 namespace {
 
-constexpr std::uint8_t kRebuildDeviceData = 0xF6;
 constexpr std::uint32_t kRebuildTicks = 100;
 
 Array* ArrayToRebuild(State& state, const Disk& disk) {
@@ -43,7 +43,7 @@ Ioasc HandleRebuildDeviceData(Context& ctx) {
                                  [&](std::uint32_t h) { return IsLostMember(ctx.state, h); });
   *lost = disk->handle;
   disk->hot_spare = false;
-  StartTask(ctx.state, kRebuildDeviceData, array->id, disk->handle, kRebuildTicks);
+  StartTask(ctx.state, wire::kOpRebuildDeviceData, array->id, disk->handle, kRebuildTicks);
   ctx.ConfigurationChanged();
   return kGood;
 }

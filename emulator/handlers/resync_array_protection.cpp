@@ -8,11 +8,11 @@
 #include "emulator/handlers/handlers.h"
 #include "emulator/handlers/tasks.h"
 #include "wire/array_config_records.h"
+#include "wire/opcodes.h"
 
 namespace emu {
 namespace {
 
-constexpr std::uint8_t kResyncArrayProtection = 0xF3;
 constexpr std::uint32_t kResyncTicks = 100;
 
 Ioasc CheckResync(const State& state, const MarkedRecord& mark) {
@@ -32,7 +32,7 @@ Ioasc HandleResyncArrayProtection(Context& ctx) {
   }
   for (const MarkedRecord& mark : marks) {
     const Array& array = *FindArray(ctx.state, mark.array_id);
-    StartTask(ctx.state, kResyncArrayProtection, array.id, array.handle, kResyncTicks);
+    StartTask(ctx.state, wire::kOpResyncArrayProtection, array.id, array.handle, kResyncTicks);
   }
   ctx.ConfigurationChanged();
   return kGood;

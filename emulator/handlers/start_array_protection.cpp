@@ -17,12 +17,11 @@
 #include "emulator/handlers/handlers.h"
 #include "emulator/state_check.h"
 #include "wire/array_config_records.h"
+#include "wire/opcodes.h"
 
 namespace emu {
 namespace {
 
-constexpr std::uint8_t kCreateArray = 0;
-constexpr std::uint8_t kConfigureSpares = 1;
 constexpr std::size_t kIdentifierSize = 32;
 constexpr std::size_t kOrderIdByte = 8;
 constexpr std::size_t kNameBytes = 16;
@@ -45,7 +44,7 @@ bool SameKind(const Disk& a, const Disk& b) {
 
 std::uint16_t FreeArrayId(const State& state) {
   std::uint16_t id = 0;
-  while (id < kFirstInactiveArrayId && FindArray(state, id) != nullptr) ++id;
+  while (id < wire::kFirstInactiveArrayId && FindArray(state, id) != nullptr) ++id;
   return id;
 }
 
@@ -96,7 +95,7 @@ Ioasc CreateArray(Context& ctx, const std::vector<MarkedRecord>& marks) {
       Volumes(ctx.state) >= kMaxVolumes)
     return kParameterValueInvalid;
   array.id = FreeArrayId(ctx.state);
-  if (array.id >= kFirstInactiveArrayId) return kNotAllowedToHandle;
+  if (array.id >= wire::kFirstInactiveArrayId) return kNotAllowedToHandle;
   const auto name = identifier.subspan(kIdentifierSize - kNameBytes);
   array.name.assign(name.begin(), std::find(name.begin(), name.end(), 0));
   array.members = std::move(members);
@@ -134,10 +133,11 @@ Ioasc ConfigureSpares(Context& ctx, const std::vector<MarkedRecord>& marks) {
 
 Ioasc HandleStartArrayProtection(Context& ctx) {
   const std::uint8_t action = ctx.cdb()[1];
-  if (action != kCreateArray && action != kConfigureSpares) return kInvalidRequest;
+  if (action != wire::kActionCreateArray && action != wire::kActionConfigureSpares)
+    return kInvalidRequest;
   std::vector<MarkedRecord> marks;
   if (const Ioasc read = ReadChangeMarks(ctx, &marks); read != kGood) return read;
-  return action == kCreateArray ? CreateArray(ctx, marks) : ConfigureSpares(ctx, marks);
+  return action == wire::kActionCreateArray ? CreateArray(ctx, marks) : ConfigureSpares(ctx, marks);
 }
 
 }  // namespace emu

@@ -7,11 +7,11 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kActionStopAllTasks = 0x16;
 inline constexpr std::uint8_t kAllTasks = 0x80;
 inline constexpr std::uint32_t kTasksDisabledValue = 11;
 inline constexpr std::uint32_t kTasksDisabledCode = 9130;
@@ -35,9 +35,9 @@ StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
   ControllerAccess access;
   const StatusCode opened = access.Begin(request->ctlrId, kShareNone);
   if (opened != kStatusSuccess) return opened;
-  Cdb cdb{0xD2, kActionStopAllTasks, 0, kAllTasks};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionStopAllTasks, 0, kAllTasks};
   wire::IoaStatus status{};
-  const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb,
+  const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), wire::kControllerHandle, cdb,
                                       wire::kRequestIoa, {}, kNoData, &status);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to Stop all Background Tasks.");

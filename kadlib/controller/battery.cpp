@@ -7,12 +7,12 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
 inline constexpr std::size_t kBatteryAnswerSize = 128;
-inline constexpr std::uint8_t kActionBatteryInformation = 0x18;
 
 // Answer byte 4: 0 and 1 are reported as type 0, 3 as type 1, every other code as type 2.
 std::uint32_t BatteryType(std::uint8_t code) {
@@ -54,9 +54,8 @@ StatusCode KadGetBatryProps(void* in, void* out) {
   const StatusCode opened = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
   if (opened != kStatusSuccess) return opened;
   std::uint8_t answer[kBatteryAnswerSize] = {};
-  Cdb cdb{0xD2, kActionBatteryInformation};
-  const StatusCode status =
-      SendIoaRead(access.id(), kResourceHandleController, cdb, answer, nullptr);
+  Cdb cdb{wire::kOpServiceAction, wire::kActionBatteryInformation};
+  const StatusCode status = SendIoaRead(access.id(), wire::kControllerHandle, cdb, answer, nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "--- ioctl call failed in KadGetBatteryProperties");
     return status;

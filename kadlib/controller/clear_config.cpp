@@ -28,7 +28,7 @@ void MarkDeletableArrays(std::uint8_t ctlrId, wire::ArrayConfigData& data,
     if (KadVdDeletePermitted(ctlrId, array->array_id) != kStatusSuccess) {
       VdInfo info{};
       if (KadGetVdInfoFromArrayId(ctlrId, array->array_id, &info) == kStatusSuccess) {
-        AddVdId(result, info.orderId & kVdIdMask);
+        AddVdId(result, info.orderId & wire::kVdIdMask);
       }
     } else if (array->array_id < wire::kFirstInactiveArrayId) {
       record.MarkCmdFlags(wire::kCmdIssue);
@@ -50,7 +50,7 @@ void ListVirtualDisks(std::uint8_t ctlrId, ClearConfigResult* result) {
     const wire::ConfigEntry& entry = table->entries[i];
     if (entry.entryType == wire::kEntryVirtualDisk &&
         wire::ConfigEntryArrayId(entry) < wire::kFirstInactiveArrayId) {
-      AddVdId(result, entry.vdId & kVdIdMask);
+      AddVdId(result, entry.vdId & wire::kVdIdMask);
     }
   }
 }

@@ -10,11 +10,11 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kActionChangeDriveState = 0x1A;
 inline constexpr std::int32_t kNoArray = -1;
 inline constexpr std::int32_t kInactiveArray = 64;
 inline constexpr std::uint32_t kReclaimedValue = 22;
@@ -49,11 +49,11 @@ StatusCode KadClearMetadata(void* in, void* /*out*/) {
   ControllerAccess access;
   status = access.Begin(request->ctlrId, kShareNone);
   if (status != kStatusSuccess) return status;
-  Cdb cdb{0xD2, kActionChangeDriveState};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionChangeDriveState};
   StoreBe32(cdb + 6, props.resHandle);
   wire::IoaStatus ioa{};
-  status = ztv_ioctl(ControllerDevice(access.id()), kResourceHandleController, cdb,
-                     wire::kRequestIoa, {}, kNoData, &ioa);
+  status = ztv_ioctl(ControllerDevice(access.id()), wire::kControllerHandle, cdb, wire::kRequestIoa,
+                     {}, kNoData, &ioa);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : IOA Service action change Drive State Failed");
     return status;

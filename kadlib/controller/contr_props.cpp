@@ -40,7 +40,7 @@ inline constexpr std::size_t kAdapterIdSize = 4;
 inline constexpr std::size_t kPciInformationSize = 256;
 
 StatusCode Inquiry(std::uint8_t ctlrId, std::uint8_t page, std::span<std::uint8_t> buffer) {
-  return KadScsiInquiry(ctlrId, kResourceHandleController, wire::kRequestScsi, page, buffer);
+  return KadScsiInquiry(ctlrId, wire::kControllerHandle, wire::kRequestScsi, page, buffer);
 }
 
 void FillInquiryFields(std::uint8_t ctlrId, ContrProps* props) {

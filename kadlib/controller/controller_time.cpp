@@ -8,23 +8,21 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpReportTimestamp = 0xA3;
-inline constexpr std::uint8_t kOpSetTimestamp = 0xA4;
-inline constexpr std::uint8_t kActionTimestamp = 0x0F;
 inline constexpr std::size_t kTimestampDataSize = 12;
 inline constexpr std::size_t kTimeOffset = 4;
 
 StatusCode SendTimestamp(std::uint8_t ctlrId, std::uint8_t opcode,
                          std::span<std::uint8_t, kTimestampDataSize> data, int direction) {
-  Cdb cdb{opcode, kActionTimestamp};
+  Cdb cdb{opcode, wire::kActionTimestamp};
   StoreBe32(cdb + 6, kTimestampDataSize);
   wire::IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestScsi,
-                   data, direction, &status);
+  return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestScsi, data,
+                   direction, &status);
 }
 
 }  // namespace
@@ -33,7 +31,7 @@ StatusCode KadGetControllerTime(std::uint8_t ctlrId,
                                 std::span<std::uint8_t, kControllerTimeSize> time) {
   const platform::FunctionTrace trace(__func__);
   std::uint8_t data[kTimestampDataSize] = {};
-  const StatusCode status = SendTimestamp(ctlrId, kOpReportTimestamp, data, kDataIn);
+  const StatusCode status = SendTimestamp(ctlrId, wire::kOpMaintenanceIn, data, kDataIn);
   if (status != kStatusSuccess) {
     LogMessage(2, " Controller Time Stamp query Failed");
     return status;
@@ -50,7 +48,7 @@ StatusCode KadSetControllerTimeStamp(std::uint8_t ctlrId, std::uint32_t low, std
   std::uint8_t data[kTimestampDataSize] = {};
   StoreBe16(data + kTimeOffset, static_cast<std::uint16_t>(milliseconds >> 32));
   StoreBe32(data + kTimeOffset + 2, static_cast<std::uint32_t>(milliseconds));
-  return SendTimestamp(ctlrId, kOpSetTimestamp, data, kDataOut);
+  return SendTimestamp(ctlrId, wire::kOpMaintenanceOut, data, kDataOut);
 }
 
 }  // namespace kad

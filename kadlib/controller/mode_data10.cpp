@@ -4,19 +4,18 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpModeSense10 = 0x5A;
-inline constexpr std::uint8_t kOpModeSelect10 = 0x55;
 inline constexpr std::uint8_t kDefaultValues = 0x80;   // page control 2, bits 6-7 of byte 2
 inline constexpr std::uint8_t kPageFormatSave = 0x11;  // PF and SP
 
 StatusCode Send(std::uint8_t ctlrId, const Cdb& cdb, std::span<std::uint8_t> data, int direction) {
   wire::IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestScsi,
-                   data, direction, &status);
+  return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestScsi, data,
+                   direction, &status);
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
                                   std::span<std::uint8_t> data) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeSense10Length) return kStatusInvalidInput;
-  Cdb cdb{kOpModeSense10, 0,
+  Cdb cdb{wire::kOpModeSense10, 0,
           static_cast<std::uint8_t>(kDefaultValues | (pageCode & kAllModePages))};
   StoreBe16(cdb + 7, kModeSense10Length);
   return Send(ctlrId, cdb, data.first(kModeSense10Length), kDataIn);
@@ -34,7 +33,7 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
 StatusCode KadModeSelect10(std::uint8_t ctlrId, std::span<std::uint8_t> data) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeHeader10Size || data.size() > 0xFFFF) return kStatusInvalidInput;
-  Cdb cdb{kOpModeSelect10, kPageFormatSave};
+  Cdb cdb{wire::kOpModeSelect10, kPageFormatSave};
   StoreBe16(cdb + 7, static_cast<std::uint16_t>(data.size()));
   return Send(ctlrId, cdb, data, kDataOut);
 }

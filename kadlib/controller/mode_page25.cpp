@@ -66,7 +66,7 @@ std::uint8_t BootVdIdFromVolumeId(std::uint8_t ctlrId, const std::uint8_t* volum
   }
   VdInfo info{};
   if (KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) return 255;
-  return info.orderId & kVdIdMask;
+  return info.orderId & wire::kVdIdMask;
 }
 
 Page25Settings DecodePage25Terms(const Page25Terms& terms) {

@@ -50,12 +50,12 @@ StatusCode WriteBootVolume(std::uint8_t ctlrId, std::uint8_t bootVdId, std::uint
     return kStatusSuccess;
   }
   VdInfo info{};
-  StatusCode status =
-      bootVdId <= kVdIdMask ? KadGetVdInfoFromOrderId(ctlrId, bootVdId, &info) : kStatusNotFound;
-  if (status != kStatusSuccess && bootVdId <= kVdIdMask) {
+  StatusCode status = bootVdId <= wire::kVdIdMask ? KadGetVdInfoFromOrderId(ctlrId, bootVdId, &info)
+                                                  : kStatusNotFound;
+  if (status != kStatusSuccess && bootVdId <= wire::kVdIdMask) {
     LogMessage(4, "DEBUG: Setting Boot Volume to Array!!");
     status = KadGetVdInfoFromOrderId(
-        ctlrId, static_cast<std::uint8_t>(bootVdId | kPartiallyConfigured), &info);
+        ctlrId, static_cast<std::uint8_t>(bootVdId | wire::kPartiallyConfigured), &info);
   }
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : Boot Volume could not be found");

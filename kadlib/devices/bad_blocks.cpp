@@ -8,18 +8,17 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kActionQueryBadBlocks = 0x17;
-
 // The volume of virtual disk `vdId`, looked for as partially configured first.
 StatusCode FindVolume(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info) {
-  if (vdId > kVdIdMask) return kStatusNotFound;
+  if (vdId > wire::kVdIdMask) return kStatusNotFound;
   const auto orderId = static_cast<std::uint8_t>(vdId);
   const StatusCode status = KadGetVdInfoFromOrderId(
-      ctlrId, static_cast<std::uint8_t>(orderId | kPartiallyConfigured), info);
+      ctlrId, static_cast<std::uint8_t>(orderId | wire::kPartiallyConfigured), info);
   if (status == kStatusSuccess) return status;
   return KadGetVdInfoFromOrderId(ctlrId, orderId, info);
 }
@@ -41,7 +40,7 @@ StatusCode KadGetBadBlockEntries(void* in, void* out) {
     LogMessage(2, "ERROR : Failed to get VD resource Handle.");
     return status;
   }
-  Cdb cdb{0xD2, kActionQueryBadBlocks};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionQueryBadBlocks};
   status = SendIoaRead(access.id(), info.resHandle, cdb,
                        {reinterpret_cast<std::uint8_t*>(table), sizeof(*table)}, nullptr);
   if (status != kStatusSuccess) {

@@ -5,6 +5,7 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 
@@ -15,9 +16,9 @@ StatusCode KadGetCommandStatusList(std::uint8_t ctlrId, CommandStatusList* list)
     return kStatusInvalidInput;
   }
   std::memset(list, 0, sizeof(*list));
-  Cdb cdb{0xCB};
+  Cdb cdb{wire::kOpQueryCommandStatus};
   const StatusCode result =
-      SendIoaRead(ctlrId, kResourceHandleController, cdb,
+      SendIoaRead(ctlrId, wire::kControllerHandle, cdb,
                   {reinterpret_cast<std::uint8_t*>(list), sizeof(*list)}, nullptr);
   if (result != kStatusSuccess) LogMessage(2, "rc Non zero ");
   return result;

@@ -8,12 +8,11 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpReceiveDiagnostic = 0x1C;
-inline constexpr std::uint8_t kOpSendDiagnostic = 0x1D;
 inline constexpr std::uint8_t kPageCodeValid = 0x01;
 inline constexpr std::uint8_t kPageFormat = 0x10;
 inline constexpr std::size_t kEnclosureDescriptorsOffset = 8;
@@ -46,11 +45,11 @@ StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, st
   if (data.size() > 0xFFFF) return kStatusInvalidInput;
   Cdb cdb{};
   if (write) {
-    cdb[0] = kOpSendDiagnostic;
+    cdb[0] = wire::kOpSendDiagnostic;
     cdb[1] = kPageFormat;
   } else {
     std::fill(data.begin(), data.end(), 0);
-    cdb[0] = kOpReceiveDiagnostic;
+    cdb[0] = wire::kOpReceiveDiagnostic;
     cdb[1] = kPageCodeValid;
     cdb[2] = page;
   }

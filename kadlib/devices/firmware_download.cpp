@@ -18,6 +18,8 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
+#include "platform/file.h"
 
 namespace kad {
 namespace {
@@ -26,7 +28,6 @@ inline constexpr std::uint32_t kPieceSize = 4096;
 // WRITE BUFFER carries the offset in 24 bits: the last piece of the largest image the download
 // can address starts at 0xFFF000 and ends at 16 MiB.
 inline constexpr long kMaxImageSize = 0x1000000;
-inline constexpr std::uint8_t kWriteBuffer = 0x3B;
 inline constexpr std::uint8_t kModeDownloadWithOffsetsAndSave = 0x07;
 
 enum class FirmwareTarget { kController, kDisk };
@@ -78,10 +79,6 @@ bool IsValidFileName(const char (&name)[kMaxFileNameLength + 1]) {
   return length != 0 && length <= kMaxFileNameLength;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct FirmwareImage {
   ZeroedBuffer bytes{0};
   std::uint32_t size = 0;
@@ -90,7 +87,7 @@ struct FirmwareImage {
 
 // Reads the whole image into memory.
 StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage* image) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+  const platform::File file(std::fopen(fileName, "rb"));
   if (!file) {
     LogMessage(2, "Failed to open file.\n");
     return kStatusRequestFailed;
@@ -133,7 +130,7 @@ StatusCode ReadImage(const char* fileName, FirmwareTarget target, FirmwareImage*
 StatusCode SendWriteBuffer(std::uint8_t ctlrId, std::uint32_t handle, std::uint32_t offset,
                            std::span<std::uint8_t> piece) {
   const platform::FunctionTrace trace(__func__);
-  Cdb cdb{kWriteBuffer, kModeDownloadWithOffsetsAndSave};
+  Cdb cdb{wire::kOpWriteBuffer, kModeDownloadWithOffsetsAndSave};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(piece.size()));
   wire::IoaStatus status{};
@@ -191,41 +188,51 @@ StatusCode ControllerTarget(std::uint8_t ctlrId, std::uint32_t* handle) {
   return kStatusRequestFailed;
 }
 
+// The disk's handle; a disk the controller does not know is not found.
+StatusCode DiskTarget(std::uint8_t ctlrId, std::uint32_t compositePdId, std::uint32_t* handle) {
+  if (KadCompPdIdToResHandle(ctlrId, compositePdId, handle) != kStatusSuccess) {
+    return kStatusNotFound;
+  }
+  return kStatusSuccess;
+}
+
+// Both downloads: inside the controller's frame, the image is read whole, then the target's
+// handle is found and the image sent to it.
+StatusCode UpdateFirmware(std::uint8_t ctlrId, const char (&fileName)[kMaxFileNameLength + 1],
+                          FirmwareTarget target, std::uint32_t deviceId) {
+  if (!IsValidFileName(fileName)) return kStatusInvalidInput;
+  ControllerAccess access;
+  if (StatusCode s = access.Begin(ctlrId, kShareNone); s != kStatusSuccess) return s;
+  FirmwareImage image;
+  if (StatusCode s = ReadImage(fileName, target, &image); s != kStatusSuccess) return s;
+  std::uint32_t handle = 0;
+  StatusCode found;
+  if (target == FirmwareTarget::kController) {
+    LogMessage(4, "Flashing firmware image. Please wait...\n");
+    found = ControllerTarget(access.id(), &handle);
+  } else {
+    found = DiskTarget(access.id(), deviceId, &handle);
+  }
+  if (found != kStatusSuccess) return found;
+  return DownloadImage(access.id(), handle, deviceId, image, target);
+}
+
 }  // namespace
 
 StatusCode KadUpdateFirmware(void* in, void* /*out*/) {
   const platform::FunctionTrace trace(__func__);
-  auto* request = static_cast<CtlrFwRequest*>(in);
-  if (request == nullptr || !IsValidFileName(request->fileName)) return kStatusInvalidInput;
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  FirmwareImage image;
-  if (StatusCode s = ReadImage(request->fileName, FirmwareTarget::kController, &image);
-      s != kStatusSuccess) {
-    return s;
-  }
-  LogMessage(4, "Flashing firmware image. Please wait...\n");
-  std::uint32_t handle = 0;
-  if (StatusCode s = ControllerTarget(access.id(), &handle); s != kStatusSuccess) return s;
-  return DownloadImage(access.id(), handle, kNoDeviceId, image, FirmwareTarget::kController);
+  const auto* request = static_cast<const CtlrFwRequest*>(in);
+  if (request == nullptr) return kStatusInvalidInput;
+  return UpdateFirmware(request->ctlrId, request->fileName, FirmwareTarget::kController,
+                        kNoDeviceId);
 }
 
 StatusCode KadUpdatePdFirmware(void* in, void* /*out*/) {
   const platform::FunctionTrace trace(__func__);
-  auto* request = static_cast<PdFwRequest*>(in);
-  if (request == nullptr || !IsValidFileName(request->fileName)) return kStatusInvalidInput;
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  FirmwareImage image;
-  if (StatusCode s = ReadImage(request->fileName, FirmwareTarget::kDisk, &image);
-      s != kStatusSuccess) {
-    return s;
-  }
-  std::uint32_t handle = 0;
-  if (KadCompPdIdToResHandle(access.id(), request->compositePdId, &handle) != kStatusSuccess) {
-    return kStatusNotFound;
-  }
-  return DownloadImage(access.id(), handle, request->compositePdId, image, FirmwareTarget::kDisk);
+  const auto* request = static_cast<const PdFwRequest*>(in);
+  if (request == nullptr) return kStatusInvalidInput;
+  return UpdateFirmware(request->ctlrId, request->fileName, FirmwareTarget::kDisk,
+                        request->compositePdId);
 }
 
 }  // namespace kad

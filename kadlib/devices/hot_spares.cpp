@@ -15,12 +15,11 @@
 #include "kadlib/transport/transport.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpStartArrayProtection = 0xF1;
-inline constexpr std::uint8_t kActionConfigureSpares = 1;
 inline constexpr std::uint32_t kAfterSpareRemovalMs = 1000;
 
 constexpr ArrayConfigReadTexts kCreateReadTexts{
@@ -99,8 +98,8 @@ StatusCode CreateSpares(std::uint8_t ctlrId, const HotSpareRequest& request) {
   }
   LogMessage(4, "ztv_ioctl Call for start array protection and action as Configure hotspare");
   wire::IoaStatus ioaStatus{};
-  status = SendArrayConfig(ctlrId, kOpStartArrayProtection, kActionConfigureSpares, data.get(),
-                           &ioaStatus);
+  status = SendArrayConfig(ctlrId, wire::kOpStartArrayProtection, wire::kActionConfigureSpares,
+                           data.get(), &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "ERROR: Hot Spare Creation Failed");
   return status;
 }

@@ -5,13 +5,14 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 
 StatusCode KadSendLogSense(std::uint8_t ctlrId, const LogSenseRequest& request) {
   const platform::FunctionTrace trace(__func__);
   if (request.buffer == nullptr) return kStatusInvalidInput;
-  Cdb cdb{0x4D};
+  Cdb cdb{wire::kOpLogSense};
   cdb[2] = request.pageCode;
   cdb[3] = request.subpageCode;
   StoreBe16(cdb + 7, request.allocationLength);

@@ -83,7 +83,7 @@ bool ResolveDeviceId(std::uint8_t ctlrId, const CommandStatusEntry& entry, std::
     LogMessage(2, "ERROR : Failed to get Vd OrderId");
     return false;
   }
-  *id = info.orderId & kVdIdMask;
+  *id = info.orderId & wire::kVdIdMask;
   return true;
 }
 

@@ -10,12 +10,12 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
 inline constexpr std::uint32_t kIdIsCompositePdId = 1;
-inline constexpr std::uint8_t kAtaPassThrough16 = 0x85;
 
 // A data length needs its buffer, and the controller must be one of the table's.
 bool IsValidInput(std::uint8_t ctlrId, std::uint32_t dataLength, const void* dataBuffer) {
@@ -48,7 +48,7 @@ StatusCode SendDriverQuery(const PassThruRequest& request) {
 // The ATA PASS-THROUGH (16) block of the SAT standard; each u16 register pair carries the
 // extended (previous) register in its high byte, which the block sends first.
 void FillAtaCdb(const AtaPassThruRequest& request, Cdb& cdb) {
-  cdb[0] = kAtaPassThrough16;
+  cdb[0] = wire::kOpAtaPassThrough16;
   cdb[1] = request.protocol;
   cdb[2] = request.flags;
   StoreBe16(cdb + 3, request.features);

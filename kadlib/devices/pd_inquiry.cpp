@@ -18,7 +18,7 @@ inline constexpr std::uint8_t kBlockCharacteristics = 0xB1;
 
 // The helpers speak to disks: the controller's own handle names none.
 bool IsControllerHandle(std::uint32_t resHandle) {
-  if (resHandle != kResourceHandleController) return false;
+  if (resHandle != wire::kControllerHandle) return false;
   LogMessage(2, "--- failed to open device.");
   return true;
 }

@@ -41,7 +41,7 @@ void FillMembership(std::uint8_t ctlrId, const wire::DeviceRecord& device, PdPro
       VdInfo info{};
       // An array whose volume is not (yet) in the configuration table has no VD id to report.
       props->vdIndex = KadGetVdInfoFromArrayId(ctlrId, device.array_id, &info) == kStatusSuccess
-                           ? info.orderId & kVdIdMask
+                           ? info.orderId & wire::kVdIdMask
                            : kNoVdIndex;
       props->rebuilding =
           static_cast<std::uint32_t>(KadIsPdRebuilding(ctlrId, device.res_handle, device.array_id));

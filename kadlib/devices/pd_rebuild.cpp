@@ -8,11 +8,10 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
-
-inline constexpr std::uint8_t kOpRebuildDeviceData = 0xF6;
 
 constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure at KadRebuildStart",
                                           "KadRebuildStart Failed."};
@@ -32,7 +31,7 @@ StatusCode RebuildOnto(std::uint8_t ctlrId, std::uint32_t compositePdId) {
   device->hdr.cmd_flags |= wire::kCmdIssue;
   LogMessage(4, "Calling ztv_ioctl for Rebuid device data");
   wire::IoaStatus ioaStatus{};
-  status = SendArrayConfig(ctlrId, kOpRebuildDeviceData, 0, data.get(), &ioaStatus);
+  status = SendArrayConfig(ctlrId, wire::kOpRebuildDeviceData, 0, data.get(), &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "--- Error in Device Rebuild");
   return status;
 }

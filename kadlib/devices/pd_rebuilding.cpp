@@ -5,11 +5,11 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpRebuildDeviceData = 0xF6;
 inline constexpr std::uint32_t kMaxRebuildArrayId = 64;
 
 }  // namespace
@@ -25,7 +25,7 @@ int KadIsPdRebuilding(std::uint8_t ctlrId, std::uint32_t deviceHandle, std::uint
   for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
     if (entry.status != kCommandInProgress || entry.arrayId != arrayId) continue;
     LogMessage(4, "--- %d Command Status %d %% Complete", entry.commandCode, entry.percentComplete);
-    return entry.commandCode == kOpRebuildDeviceData && entry.rebuildHandle == deviceHandle;
+    return entry.commandCode == wire::kOpRebuildDeviceData && entry.rebuildHandle == deviceHandle;
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
@@ -77,10 +78,10 @@ StatusCode KadFillRedundancyInfo(std::uint8_t ctlrId, std::uint32_t resHandle, P
     LogMessage(2, "malloc failed");
     return kStatusRequestFailed;
   }
-  Cdb cdb{0xD2, 0x13};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionQueryRedundancyInfo};
   StoreBe32(cdb + 6, resHandle);
   const StatusCode status =
-      SendIoaRead(ctlrId, kResourceHandleController, cdb, reply.span(), nullptr);
+      SendIoaRead(ctlrId, wire::kControllerHandle, cdb, reply.span(), nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "--- Query Redundancy Info  returned %d", static_cast<int>(status));
     return status;

@@ -8,12 +8,11 @@
 #include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpServiceAction = 0xD2;
-inline constexpr std::uint8_t kActionSetDiskState = 0x15;
 inline constexpr std::uint32_t kHighestDiskState = 1;
 
 StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
@@ -22,10 +21,11 @@ StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
     return kStatusNotFound;
   }
   if (request.state > kHighestDiskState) return kStatusInvalidInput;
-  Cdb cdb{kOpServiceAction, kActionSetDiskState, static_cast<std::uint8_t>(request.state)};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionSetDiskState,
+          static_cast<std::uint8_t>(request.state)};
   StoreBe32(cdb + 6, handle);
   wire::IoaStatus status{};
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa, {},
+  return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa, {},
                    kNoData, &status);
 }
 

@@ -7,16 +7,22 @@
 
 #include "kadlib/devices/command_status.h"
 #include "kadlib/kadlib.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 
 struct TaskKinds {
   std::uint32_t
       objectKind;          // kDeviceTypeVirtualDisk, kDeviceTypePhysicalDisk or kDeviceTypeUnknown
-  std::uint32_t taskKind;  // 0 for a command the library does not know
+  std::uint32_t taskKind;  // kTaskKindNone for a command the library does not know
 };
 
 namespace task_kinds_detail {
+
+// Command codes that only ever appear in the command status list: the library never sends them.
+inline constexpr std::uint8_t kOpFormatUnit = 0x04;
+inline constexpr std::uint8_t kOpMigrate = 0xEF;
+inline constexpr std::uint8_t kOpResyncVariant = 0xF4;
 
 struct Row {
   std::uint8_t command;
@@ -25,13 +31,27 @@ struct Row {
 };
 
 inline constexpr Row kRows[] = {
-    {0x04, {kDeviceTypePhysicalDisk, 1}, {kDeviceTypePhysicalDisk, 1}},  // format
-    {0xEF, {kDeviceTypeVirtualDisk, 7}, {kDeviceTypeVirtualDisk, 7}},
-    {0xF1, {kDeviceTypePhysicalDisk, 8}, {kDeviceTypeVirtualDisk, 2}},  // start array protection
-    {0xF2, {kDeviceTypePhysicalDisk, 9}, {kDeviceTypeVirtualDisk, 3}},  // stop array protection
-    {0xF3, {kDeviceTypeVirtualDisk, 4}, {kDeviceTypeVirtualDisk, 4}},   // resync
-    {0xF4, {kDeviceTypeVirtualDisk, 4}, {kDeviceTypeVirtualDisk, 4}},
-    {0xF6, {kDeviceTypeVirtualDisk, 6}, {kDeviceTypeVirtualDisk, 6}},  // rebuild
+    {kOpFormatUnit,
+     {kDeviceTypePhysicalDisk, kTaskKindFormat},
+     {kDeviceTypePhysicalDisk, kTaskKindFormat}},
+    {kOpMigrate,
+     {kDeviceTypeVirtualDisk, kTaskKindMigrate},
+     {kDeviceTypeVirtualDisk, kTaskKindMigrate}},
+    {wire::kOpStartArrayProtection,
+     {kDeviceTypePhysicalDisk, kTaskKindDiskProtect},
+     {kDeviceTypeVirtualDisk, kTaskKindArrayProtect}},
+    {wire::kOpStopArrayProtection,
+     {kDeviceTypePhysicalDisk, kTaskKindDiskUnprotect},
+     {kDeviceTypeVirtualDisk, kTaskKindArrayUnprotect}},
+    {wire::kOpResyncArrayProtection,
+     {kDeviceTypeVirtualDisk, kTaskKindResync},
+     {kDeviceTypeVirtualDisk, kTaskKindResync}},
+    {kOpResyncVariant,
+     {kDeviceTypeVirtualDisk, kTaskKindResync},
+     {kDeviceTypeVirtualDisk, kTaskKindResync}},
+    {wire::kOpRebuildDeviceData,
+     {kDeviceTypeVirtualDisk, kTaskKindRebuild},
+     {kDeviceTypeVirtualDisk, kTaskKindRebuild}},
 };
 
 }  // namespace task_kinds_detail
@@ -40,7 +60,7 @@ constexpr TaskKinds TaskKindsOf(std::uint8_t command, std::uint16_t arrayId) {
   for (const task_kinds_detail::Row& row : task_kinds_detail::kRows) {
     if (row.command == command) return arrayId == kSingleDiskTask ? row.singleDisk : row.array;
   }
-  return {kDeviceTypeUnknown, 0};
+  return {kDeviceTypeUnknown, kTaskKindNone};
 }
 
 }  // namespace kad

@@ -19,8 +19,9 @@ inline constexpr std::size_t kOrderIdOffset = 8;
 
 StatusCode Activate(std::uint8_t ctlrId, const VdActivateRequest& request) {
   const bool activate = request.activate == kActivate;
-  const auto vdId = static_cast<std::uint8_t>(request.vdId & kVdIdMask);
-  const auto newOrderId = static_cast<std::uint8_t>(activate ? vdId : vdId | kPartiallyConfigured);
+  const auto vdId = static_cast<std::uint8_t>(request.vdId & wire::kVdIdMask);
+  const auto newOrderId =
+      static_cast<std::uint8_t>(activate ? vdId : vdId | wire::kPartiallyConfigured);
   LogMessage(4, "DEBUG_: Volume <%d> will be %s", static_cast<int>(request.vdId),
              activate ? "Activated" : "Deactivated");
   VdInfo info{};

@@ -112,8 +112,8 @@ void ApplyConfigTable(const wire::ConfigTable& table, VdEntries& entries) {
     if (entry.entryType != wire::kEntryVirtualDisk) continue;
     VdProps* props = entries.Find(wire::ConfigEntryArrayId(entry));
     if (props == nullptr) continue;
-    props->vdId = entry.vdId & kVdIdMask;
-    props->partiallyConfigured = (entry.vdId & kPartiallyConfigured) != 0 ? 1 : 0;
+    props->vdId = entry.vdId & wire::kVdIdMask;
+    props->partiallyConfigured = (entry.vdId & wire::kPartiallyConfigured) != 0 ? 1 : 0;
     props->configEntryWord = VdConfigEntryWord(entry);
   }
 }

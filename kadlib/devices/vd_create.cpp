@@ -23,6 +23,7 @@
 #include "kadlib/zeroed_buffer.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
@@ -34,8 +35,6 @@ inline constexpr std::uint16_t kOrderIdsSearched = 255;  // 0 to 254
 inline constexpr std::size_t kIdentifierSize = 32;
 inline constexpr std::size_t kIdentifierOrderId = 8;
 inline constexpr std::size_t kIdentifierName = 16;
-inline constexpr std::uint8_t kStartArrayProtection = 0xF1;
-inline constexpr std::uint8_t kActionCreateArray = 0;
 inline constexpr std::uint32_t kLongTimeout = 120;
 inline constexpr std::uint32_t kOneRetry = 1;
 inline constexpr int kWaitAttempts = 15;
@@ -110,7 +109,7 @@ StatusCode KadGetNewOrderId(std::uint8_t ctlrId, std::uint8_t* orderId) {
   bool used[kOrderIdsSearched] = {};
   for (std::size_t i = 0; i < wire::ConfigEntryCount(*table); ++i) {
     const wire::ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == wire::kEntryVirtualDisk) used[entry.vdId & kVdIdMask] = true;
+    if (entry.entryType == wire::kEntryVirtualDisk) used[entry.vdId & wire::kVdIdMask] = true;
   }
   *orderId = static_cast<std::uint8_t>(std::find(used, used + kOrderIdsSearched, false) - used);
   return kStatusSuccess;
@@ -137,7 +136,7 @@ StatusCode PlanCreate(std::uint8_t ctlrId, const VdCreateRequest& request, Creat
   plan->diskCount = request.pdCount;
   plan->identifier[kIdentifierOrderId] =
       request.partiallyConfigured == kCreatePartiallyConfigured
-          ? static_cast<std::uint8_t>(plan->orderId | kPartiallyConfigured)
+          ? static_cast<std::uint8_t>(plan->orderId | wire::kPartiallyConfigured)
           : plan->orderId;
   std::memcpy(plan->identifier + kIdentifierName, request.vdName,
               strnlen(request.vdName, kMaxVdNameLength));
@@ -254,13 +253,13 @@ StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& 
   LogMessage(4, " --- VD creation stripe size %d = %d RAIDlevel %d", request.stripeSize,
              std::countr_zero(static_cast<unsigned>(request.stripeSize)),
              static_cast<int>(request.raidLevel));
-  Cdb cdb{kStartArrayProtection, kActionCreateArray};
+  Cdb cdb{wire::kOpStartArrayProtection, wire::kActionCreateArray};
   StoreBe16(cdb + 4, request.stripeSize);
   cdb[6] = plan.raidCode;
   StoreBe32(cdb + 10, length);
   wire::IoaStatus status{};
   const StatusCode result = ztv_ioctl_with_addl(
-      ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa,
+      ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,
       {data.bytes, length}, kDataOut, &status, kLongTimeout, kOneRetry, plan.identifier);
   if (result != kStatusSuccess) LogMessage(2, "--- Error in VD Creation");
   return result;
@@ -338,7 +337,7 @@ StatusCode CreateVdisk(std::uint8_t ctlrId, const VdCreateRequest& request, Crea
       request.initMode == kInitModeQuick) {
     KadPerformFastInit(ctlrId, vdHandle);
   }
-  *vdId = plan.orderId & kVdIdMask;
+  *vdId = plan.orderId & wire::kVdIdMask;
   return kStatusSuccess;
 }
 

@@ -2,7 +2,7 @@
 
 #include "kadlib/devices/vd_init.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "kadlib/transport/block_capacity.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -12,35 +12,18 @@ namespace {
 
 inline constexpr std::uint32_t kZeroedBytes = 0x800000;  // at each end of the volume
 inline constexpr std::uint32_t kChunkBytes = 0x1A000;
-inline constexpr std::uint32_t kLastLbaTooLarge = 0xFFFFFFFF;
 
-struct VolumeGeometry {
-  std::uint64_t lastLba = 0;
-  std::uint32_t blockLength = 0;
-};
-
-// READ CAPACITY (10), and (16) when the volume's last LBA does not fit it; unlike the other
-// capacity readers a failed (16) ends the initialization, which cannot know where the end is.
-StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, VolumeGeometry* geometry) {
-  std::uint8_t short10[8];
-  wire::IoaStatus status{};
-  StatusCode result = KadReadCapacity(ctlrId, vdHandle, short10, &status, true);
-  if (result != kStatusSuccess) {
-    LogMessage(2, "VdRead Capacity failed in create Vd.");
-    return result;
-  }
-  geometry->lastLba = LoadBe32(short10);
-  geometry->blockLength = LoadBe32(short10 + 4);
-  if (geometry->lastLba != kLastLbaTooLarge) return kStatusSuccess;
-  std::uint8_t long16[32];
-  result = KadReadCapacity16(ctlrId, vdHandle, long16, &status, true);
-  if (result != kStatusSuccess) {
-    LogMessage(2, "DEBUG__: Read Cap 16  Failed. Can not Continue");
-    return result;
-  }
-  geometry->lastLba = LoadBe64(long16);
-  geometry->blockLength = LoadBe32(long16 + 8);
-  return kStatusSuccess;
+// Unlike the other capacity readers a failed READ CAPACITY (16) ends the initialization, which
+// cannot know where the end is.
+StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, BlockCapacity* geometry) {
+  CapacityRead failedRead;
+  const StatusCode result =
+      ReadBlockCapacity(ctlrId, vdHandle, true, nullptr, geometry, &failedRead);
+  if (result == kStatusSuccess) return result;
+  LogMessage(2, failedRead == CapacityRead::kReadCapacity10
+                    ? "VdRead Capacity failed in create Vd."
+                    : "DEBUG__: Read Cap 16  Failed. Can not Continue");
+  return result;
 }
 
 }  // namespace
@@ -48,7 +31,7 @@ StatusCode ReadGeometry(std::uint8_t ctlrId, std::uint32_t vdHandle, VolumeGeome
 StatusCode KadPerformFastInit(std::uint8_t ctlrId, std::uint32_t vdHandle) {
   const platform::FunctionTrace trace(__func__);
   LogMessage(4, "in Fast Create vd");
-  VolumeGeometry geometry;
+  BlockCapacity geometry;
   if (StatusCode s = ReadGeometry(ctlrId, vdHandle, &geometry); s != kStatusSuccess) return s;
   const std::uint64_t last = geometry.lastLba;
   const std::uint32_t block = geometry.blockLength;

@@ -29,7 +29,7 @@ StatusCode KadGetVdiskList(void* in, void* out) {
        ++i) {
     const wire::ConfigEntry& entry = table->entries[i];
     if (entry.entryType == wire::kEntryVirtualDisk)
-      list->vdId[list->vdCount++] = entry.vdId & kVdIdMask;
+      list->vdId[list->vdCount++] = entry.vdId & wire::kVdIdMask;
   }
   return kStatusSuccess;
 }

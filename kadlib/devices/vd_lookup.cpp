@@ -70,11 +70,11 @@ StatusCode KadFindVdInfo(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info,
   const platform::FunctionTrace trace(__func__);
   if (info == nullptr || partiallyConfigured == nullptr) return kStatusInvalidInput;
   *partiallyConfigured = false;
-  if (vdId > kVdIdMask) return kStatusNotFound;
+  if (vdId > wire::kVdIdMask) return kStatusNotFound;
   const auto orderId = static_cast<std::uint8_t>(vdId);
   if (KadGetVdInfoFromOrderId(ctlrId, orderId, info) == kStatusSuccess) return kStatusSuccess;
   const StatusCode status = KadGetVdInfoFromOrderId(
-      ctlrId, static_cast<std::uint8_t>(orderId | kPartiallyConfigured), info);
+      ctlrId, static_cast<std::uint8_t>(orderId | wire::kPartiallyConfigured), info);
   *partiallyConfigured = status == kStatusSuccess;
   return status;
 }

@@ -20,7 +20,7 @@ inline constexpr std::size_t kConfigEntryByte14 = 14;
 }  // namespace
 
 StatusCode FillVdFromArrayRecord(const wire::ArrayRecord& array, VdProps* props) {
-  if (array.res_handle == kResourceHandleController) {
+  if (array.res_handle == wire::kControllerHandle) {
     LogMessage(2, "ERROR : Invalid VD resource handle");
     return kStatusPdInInactiveVd;  // an array without a volume is not an active one
   }

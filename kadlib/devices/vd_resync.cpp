@@ -9,11 +9,10 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
-
-inline constexpr std::uint8_t kOpResyncArrayProtection = 0xF3;
 
 constexpr ArrayConfigReadTexts kReadTexts{"--- Memory Allocation Failure at KadCheckConsistency",
                                           "ERROR : Query Array Config for Resync Failed."};
@@ -55,7 +54,7 @@ StatusCode Resync(std::uint8_t ctlrId, std::uint32_t vdId) {
   if (status != kStatusSuccess) return status;
   LogMessage(4, "Calling ztv_ioctl for Resync array protection");
   wire::IoaStatus ioaStatus{};
-  status = SendArrayConfig(ctlrId, kOpResyncArrayProtection, 0, data.get(), &ioaStatus);
+  status = SendArrayConfig(ctlrId, wire::kOpResyncArrayProtection, 0, data.get(), &ioaStatus);
   if (status != kStatusSuccess) LogMessage(2, "ERROR : VD Resync Failed");
   return status;
 }

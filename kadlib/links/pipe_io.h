@@ -9,6 +9,23 @@
 
 namespace kad {
 
+// A connected pipe, closed on every path out of the scope that connected it.
+class PipeConnection {
+ public:
+  PipeConnection() = default;
+  ~PipeConnection() {
+    if (handle_ != nullptr) platform::PipeClose(&handle_);
+  }
+  PipeConnection(const PipeConnection&) = delete;
+  PipeConnection& operator=(const PipeConnection&) = delete;
+
+  platform::PipeHandle* slot() { return &handle_; }
+  platform::PipeHandle get() const { return handle_; }
+
+ private:
+  platform::PipeHandle handle_ = nullptr;
+};
+
 // Writes all of `data`, up to 7 attempts: 0, or 0x10000002.
 StatusCode KadWriteToPipe(platform::PipeHandle pipe, std::span<const std::uint8_t> data,
                           std::uint32_t* written);

@@ -10,6 +10,7 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 
@@ -23,9 +24,8 @@ StatusCode kadGetArrayQueryData(const void* input, wire::ArrayConfigData* data) 
     return kStatusRequestFailed;
   }
   std::memset(data, 0, sizeof(*data));
-  Cdb cdb{0xF0};
-  const StatusCode result =
-      SendIoaRead(ctlrId, kResourceHandleController, cdb, data->bytes, nullptr);
+  Cdb cdb{wire::kOpQueryArrayConfig};
+  const StatusCode result = SendIoaRead(ctlrId, wire::kControllerHandle, cdb, data->bytes, nullptr);
   if (result != kStatusSuccess) LogMessage(2, "ioctl call failed in kadGetArrayQueryData ");
   return result;
 }
@@ -40,7 +40,7 @@ StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_
   }
   Cdb cdb{opcode, action};
   StoreBe32(cdb + 10, length);
-  return ztv_ioctl(ControllerDevice(ctlrId), kResourceHandleController, cdb, wire::kRequestIoa,
+  return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,
                    {data->bytes, length}, kDataOut, status);
 }
 
@@ -53,7 +53,8 @@ StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, wire::ArrayConfigData
     return kStatusInvalidInput;
   }
   LogMessage(4, "call ioctl with the command stop array protection");
-  const StatusCode result = SendArrayConfig(ctlrId, 0xF2, action, data, status);
+  const StatusCode result =
+      SendArrayConfig(ctlrId, wire::kOpStopArrayProtection, action, data, status);
   if (result != kStatusSuccess) {
     LogMessage(2, "--- Error in Unconfigure Array Protection");
     return result;

@@ -6,6 +6,7 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 
@@ -13,9 +14,9 @@ StatusCode KadGetConfigTbl(std::uint8_t ctlrId, wire::ConfigTable* table, wire::
   const platform::FunctionTrace trace(__func__);
   if (table == nullptr) return kStatusInvalidInput;
   std::memset(table, 0, sizeof(*table));
-  Cdb cdb{0xC5};
+  Cdb cdb{wire::kOpQueryConfigTable};
   const StatusCode result =
-      SendIoaRead(ctlrId, kResourceHandleController, cdb,
+      SendIoaRead(ctlrId, wire::kControllerHandle, cdb,
                   {reinterpret_cast<std::uint8_t*>(table), sizeof(*table)}, status);
   if (result != kStatusSuccess) {
     LogMessage(2, "ERROR : Get Config Table Failed");

@@ -8,16 +8,11 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
 
-inline constexpr std::uint8_t kOpDeviceStatus = 0xC2;
-inline constexpr std::uint8_t kOpServiceAction = 0xD2;
-inline constexpr std::uint8_t kOpChangeArrayIdentifier = 0xFC;
-inline constexpr std::uint8_t kOpSetAllSupportedDevices = 0xFB;
-inline constexpr std::uint8_t kActionChangeCache = 0x14;
-inline constexpr std::uint8_t kActionQueryCache = 0x15;
 inline constexpr std::size_t kCacheModeAnswerSize = 16;
 inline constexpr std::uint32_t kLongTimeout = 120;
 
@@ -41,15 +36,15 @@ StatusCode KadGetDeviceStatus(std::uint8_t ctlrId, std::uint32_t handle,
                               wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   std::fill(buffer.begin(), buffer.end(), 0);
-  Cdb cdb{kOpDeviceStatus};
+  Cdb cdb{wire::kOpDeviceStatus};
   return SendIoaRead(ctlrId, handle, cdb, buffer, status);
 }
 
 StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
   const platform::FunctionTrace trace(__func__);
-  const Cdb cdb{kOpServiceAction, kActionChangeCache,
+  const Cdb cdb{wire::kOpServiceAction, wire::kActionChangeCacheParameters,
                 static_cast<std::uint8_t>(mode == 1 ? 0x00 : 0x10)};
-  const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kNoData, nullptr);
+  const StatusCode status = SendIoa(ctlrId, wire::kControllerHandle, cdb, {}, kNoData, nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : IOA Service action change Cache Parameter Failed");
   }
@@ -59,9 +54,9 @@ StatusCode KadChangeCacheParameters(std::uint8_t ctlrId, std::uint32_t mode) {
 StatusCode KadQueryCacheMode(std::uint8_t ctlrId, std::uint32_t* mode) {
   const platform::FunctionTrace trace(__func__);
   if (mode == nullptr) return kStatusInvalidInput;
-  Cdb cdb{kOpServiceAction, kActionQueryCache};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionQueryCacheMode};
   std::uint8_t answer[kCacheModeAnswerSize] = {};
-  const StatusCode status = SendIoaRead(ctlrId, kResourceHandleController, cdb, answer, nullptr);
+  const StatusCode status = SendIoaRead(ctlrId, wire::kControllerHandle, cdb, answer, nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "ERROR : Failed to query Controller cache Param.");
     return status;
@@ -73,20 +68,20 @@ StatusCode KadQueryCacheMode(std::uint8_t ctlrId, std::uint32_t* mode) {
 StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::uint8_t changeType,
                                std::span<const std::uint8_t, kArrayIdentifierBlockSize> block) {
   const platform::FunctionTrace trace(__func__);
-  Cdb cdb{kOpChangeArrayIdentifier, changeType};
+  Cdb cdb{wire::kOpChangeArrayIdentifier, changeType};
   StoreBe16(cdb + 2, vdInfo.arrayId);
   wire::IoaStatus status{};
   const StatusCode result =
-      ztv_ioctl_with_addl(ControllerDevice(ctlrId), kResourceHandleController, cdb,
-                          wire::kRequestIoa, {}, kNoData, &status, kLongTimeout, 1, block);
+      ztv_ioctl_with_addl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,
+                          {}, kNoData, &status, kLongTimeout, 1, block);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : Failed to change VD Order Id");
   return result;
 }
 
 StatusCode KadSetAllSupportedDevice(std::uint8_t ctlrId) {
   const platform::FunctionTrace trace(__func__);
-  const Cdb cdb{kOpSetAllSupportedDevices, 0x80};
-  const StatusCode status = SendIoa(ctlrId, kResourceHandleController, cdb, {}, kDataOut, nullptr);
+  const Cdb cdb{wire::kOpSetAllSupportedDevices, 0x80};
+  const StatusCode status = SendIoa(ctlrId, wire::kControllerHandle, cdb, {}, kDataOut, nullptr);
   if (status != kStatusSuccess) LogMessage(4, "--- ioctl call failed in KadSetAllSupportedDevice");
   return status;
 }

@@ -12,6 +12,7 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
@@ -60,9 +61,9 @@ StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
   if (info == nullptr || length > sizeof(*info)) return kStatusInvalidInput;
   LogMessage(4, "DEBUG: Looking for resHandle : <0x%x>", resHandle);
   std::memset(info, 0, sizeof(*info));
-  Cdb cdb{0xD2, 0x19};
+  Cdb cdb{wire::kOpServiceAction, wire::kActionQueryResourceSlotInfo};
   StoreBe32(cdb + 6, resHandle);
-  const StatusCode result = SendIoaRead(ctlrId, kResourceHandleController, cdb,
+  const StatusCode result = SendIoaRead(ctlrId, wire::kControllerHandle, cdb,
                                         {reinterpret_cast<std::uint8_t*>(info), length}, nullptr);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : Query resource slot info failed");
   return result;

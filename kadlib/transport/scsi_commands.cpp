@@ -9,6 +9,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "wire/opcodes.h"
 
 namespace kad {
 namespace {
@@ -54,9 +55,9 @@ StatusCode Transfer(std::uint8_t ctlrId, std::uint32_t handle, std::uint64_t lba
   if (blockSize == 0 || buffer.size() < byteLength) return kStatusInvalidInput;
   Cdb cdb{};
   if (write) {
-    FillTransferCdb(cdb, 0x2A, 0x8A, 0x08, lba, byteLength / blockSize);
+    FillTransferCdb(cdb, wire::kOpWrite10, wire::kOpWrite16, 0x08, lba, byteLength / blockSize);
   } else {
-    FillTransferCdb(cdb, 0x28, 0x88, 0x00, lba, byteLength / blockSize);
+    FillTransferCdb(cdb, wire::kOpRead10, wire::kOpRead16, 0x00, lba, byteLength / blockSize);
   }
   return LogOnFailure(Send(ctlrId, handle, cdb, wire::kRequestScsi, buffer.first(byteLength),
                            write ? kDataOut : kDataIn, status),
@@ -70,7 +71,7 @@ StatusCode KadScsiInquiry(std::uint8_t ctlrId, std::uint32_t resourceHandle,
                           std::span<std::uint8_t> buffer) {
   const platform::FunctionTrace trace(__func__);
   if (buffer.size() > std::numeric_limits<std::uint16_t>::max()) return kStatusInvalidInput;
-  Cdb cdb{0x12};
+  Cdb cdb{wire::kOpInquiry};
   if (page != kStandardInquiry) {
     cdb[1] = 0x01;
     cdb[2] = page;
@@ -84,10 +85,10 @@ StatusCode KadModeSense(std::uint8_t ctlrId, std::uint8_t pageCode,
                         std::span<std::uint8_t> buffer) {
   const platform::FunctionTrace trace(__func__);
   if (buffer.size() < kModeSenseLength) return kStatusInvalidInput;
-  Cdb cdb{0x1A};
+  Cdb cdb{wire::kOpModeSense6};
   cdb[2] = pageCode;
   cdb[4] = kModeSenseLength;
-  return LogOnFailure(Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi,
+  return LogOnFailure(Send(ctlrId, wire::kControllerHandle, cdb, wire::kRequestScsi,
                            buffer.first(kModeSenseLength), kDataIn, nullptr),
                       "--- error in Mode Sense");
 }
@@ -96,10 +97,10 @@ StatusCode KadModeSelect(std::uint8_t ctlrId, std::span<std::uint8_t> data,
                          wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() > kModeSenseLength) return kStatusInvalidInput;
-  Cdb cdb{0x15, 0x11};
+  Cdb cdb{wire::kOpModeSelect6, 0x11};
   cdb[4] = static_cast<std::uint8_t>(data.size());
   return LogOnFailure(
-      Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi, data, kDataOut, status),
+      Send(ctlrId, wire::kControllerHandle, cdb, wire::kRequestScsi, data, kDataOut, status),
       "--- error in Mode Select");
 }
 
@@ -108,7 +109,7 @@ StatusCode KadReadCapacity(std::uint8_t ctlrId, std::uint32_t handle,
                            bool isVirtualDisk) {
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
-  const Cdb cdb{0x25};
+  const Cdb cdb{wire::kOpReadCapacity10};
   return LogOnFailure(
       Send(ctlrId, handle, cdb, CapacityRequestType(isVirtualDisk), data, kDataIn, status),
       "--- Error in Retrieving Data");
@@ -119,7 +120,7 @@ StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
                              bool isVirtualDisk) {
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
-  Cdb cdb{0x9E, 0x10};
+  Cdb cdb{wire::kOpServiceActionIn16, wire::kActionReadCapacity16};
   StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
   return LogOnFailure(
       Send(ctlrId, handle, cdb, CapacityRequestType(isVirtualDisk), data, kDataIn, status),
@@ -129,7 +130,7 @@ StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
 StatusCode KadStartStopDevice(std::uint8_t ctlrId, std::uint32_t handle, bool start,
                               wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
-  Cdb cdb{0x1B};
+  Cdb cdb{wire::kOpStartStopUnit};
   cdb[4] = start ? 1 : 0;
   return LogOnFailure(Send(ctlrId, handle, cdb, wire::kRequestScsi, {}, kNoData, status),
                       "--- Start Stop device Failed.");
@@ -146,11 +147,11 @@ StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<st
                          std::uint8_t mode, std::uint8_t bufferId, wire::IoaStatus* status) {
   const platform::FunctionTrace trace(__func__);
   if (offset > 0xFFFFFF || buffer.size() > 0xFFFFFF) return kStatusInvalidInput;
-  Cdb cdb{0x3C, mode, bufferId};
+  Cdb cdb{wire::kOpReadBuffer, mode, bufferId};
   StoreBe24(cdb + 3, offset);
   StoreBe24(cdb + 6, static_cast<std::uint32_t>(buffer.size()));
   return LogOnFailure(
-      Send(ctlrId, kResourceHandleController, cdb, wire::kRequestScsi, buffer, kDataIn, status),
+      Send(ctlrId, wire::kControllerHandle, cdb, wire::kRequestScsi, buffer, kDataIn, status),
       "--- Error in Retrieving Data");
 }
 

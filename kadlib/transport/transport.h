@@ -11,13 +11,13 @@
 
 namespace kad {
 
-// Access and sharing codes of the open calls.
-inline constexpr int kAccessRead = 0;
-inline constexpr int kAccessWrite = 1;
-inline constexpr int kAccessReadWrite = 2;
-inline constexpr int kShareRead = 0;
-inline constexpr int kShareWrite = 1;
-inline constexpr int kShareNone = 2;
+// Access and sharing codes of the open calls: the platform's, as the integers the calls take.
+inline constexpr int kAccessRead = static_cast<int>(platform::DeviceAccess::kRead);
+inline constexpr int kAccessWrite = static_cast<int>(platform::DeviceAccess::kWrite);
+inline constexpr int kAccessReadWrite = static_cast<int>(platform::DeviceAccess::kReadWrite);
+inline constexpr int kShareRead = static_cast<int>(platform::DeviceShare::kShareRead);
+inline constexpr int kShareWrite = static_cast<int>(platform::DeviceShare::kShareWrite);
+inline constexpr int kShareNone = static_cast<int>(platform::DeviceShare::kShareNone);
 
 // Data directions of ztv_ioctl: 1 carries data to the controller; every other value reads data
 // from it or carries none (0 and 2 are the values used).

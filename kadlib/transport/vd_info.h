@@ -3,16 +3,15 @@
 
 #include <cstdint>
 
+#include "wire/config_table.h"
+
 namespace kad {
 
 struct VdInfo {
   std::uint32_t resHandle;    // the volume's ResourceHandle
   std::uint16_t arrayId;      // the array identifier
   std::uint8_t volumeId[16];  // the entry's last 16 bytes
-  std::uint8_t orderId;       // low 7 bits the VD id, bit 7 partially configured
+  std::uint8_t orderId;       // the entry's vdId: wire::kVdIdMask, wire::kPartiallyConfigured
 };
-
-inline constexpr std::uint8_t kPartiallyConfigured = 0x80;
-inline constexpr std::uint8_t kVdIdMask = 0x7F;
 
 }  // namespace kad

@@ -190,8 +190,8 @@ void DescribeArrays(const State& s, std::string& out) {
       Append(out,
              "    Array %u: virtual disk %u%s, %s, stripe %u KB, \"%s\", handle 0x%08X, %llu GiB, "
              "%s%s\n",
-             a.id, a.order_id & 0x7F,
-             (a.order_id & kPartiallyConfigured) != 0 ? " (partially configured)" : "",
+             a.id, a.order_id & wire::kVdIdMask,
+             (a.order_id & wire::kPartiallyConfigured) != 0 ? " (partially configured)" : "",
              RaidName(a.raid_code, a.members.size()), a.stripe_kb, a.name.c_str(), a.handle,
              GiB(VolumeBlocks(a), VolumeBlockSize(s, a)), ConditionName(ConditionOf(s, a)),
              a.started ? "" : ", stopped");

@@ -37,12 +37,14 @@ std::span<const std::uint8_t> Entry(std::span<const std::uint8_t> table, std::si
 
 TEST(ConfigurationTest, ConfigTableListsControllerEnclosureDisksAndVolumes) {
   State state = ScenarioState("boot-and-partitions");
-  const Bytes packet = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176);
+  const Bytes packet =
+      Ask(state, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xC5}, 4176), 4176);
   ASSERT_EQ(IoascOf(packet), kGood);
   const auto t = DataOf(packet);
   ASSERT_EQ(wire::GetLe16(t, 0), 1 + 1 + 6 + 3);
   EXPECT_EQ(Entry(t, 0)[0], wire::kEntryOtherDevice);
-  EXPECT_EQ(wire::GetLe32(Entry(t, 0), 8), kControllerHandle) << "the controller's own entry first";
+  EXPECT_EQ(wire::GetLe32(Entry(t, 0), 8), wire::kControllerHandle)
+      << "the controller's own entry first";
   EXPECT_EQ(Entry(t, 1)[0], wire::kEntryOtherDevice);
   EXPECT_EQ(wire::GetLe32(Entry(t, 1), 8), kEnclosure);
   const auto sas = Entry(t, 2);
@@ -63,19 +65,21 @@ TEST(ConfigurationTest, ConfigTableListsControllerEnclosureDisksAndVolumes) {
   EXPECT_EQ(Bytes(volume.begin() + 16, volume.end()), state.arrays[1].volume_id);
 
   State free = ScenarioState("default");
-  const auto ft = AnswerOf(Ask(free, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
-  EXPECT_EQ(wire::GetLe16(Entry(ft, 2), 2), kNoArrayId) << "a disk in no array";
+  const auto ft = AnswerOf(
+      Ask(free, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xC5}, 4176), 4176));
+  EXPECT_EQ(wire::GetLe16(Entry(ft, 2), 2), wire::kNoArrayId) << "a disk in no array";
 
   State partial = ScenarioState("boot-and-partitions");
   partial.arrays[2].order_id = 0x82;
-  const auto pt =
-      AnswerOf(Ask(partial, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
+  const auto pt = AnswerOf(
+      Ask(partial, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xC5}, 4176), 4176));
   EXPECT_EQ(Entry(pt, 10)[7], 0x82) << "partially configured";
 }
 
 TEST(ConfigurationTest, InactiveArraysHaveNoVolumeEntry) {
   State state = ScenarioState("inactive-array");
-  const auto t = AnswerOf(Ask(state, kTypeIoa, kControllerHandle, WithLength({0xC5}, 4176), 4176));
+  const auto t = AnswerOf(
+      Ask(state, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xC5}, 4176), 4176));
   ASSERT_EQ(wire::GetLe16(t, 0), 1 + 1 + 4);
   EXPECT_EQ(wire::GetLe16(Entry(t, 2), 2), 64) << "the inactive array's id";
 }
@@ -86,7 +90,8 @@ struct Records {
 };
 
 Records ArrayConfig(State& state) {
-  const Bytes packet = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xF0}, 16388), 16388);
+  const Bytes packet =
+      Ask(state, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xF0}, 16388), 16388);
   EXPECT_EQ(IoascOf(packet), kGood);
   const auto data = DataOf(packet);
   Records r;
@@ -129,7 +134,7 @@ TEST(ConfigurationTest, DeviceRecordsOfFreeDisks) {
   EXPECT_EQ(d[6], 0) << "not in an array, not a spare";
   EXPECT_EQ(d[7], wire::kDevArrayCandidate);
   EXPECT_EQ(d[8], wire::kDevSpareCandidate);
-  EXPECT_EQ(wire::GetLe16(d, 10), kNoArrayId);
+  EXPECT_EQ(wire::GetLe16(d, 10), wire::kNoArrayId);
   EXPECT_EQ(wire::GetLe32(d, 12), kDisk);
   EXPECT_EQ(TextAt(d, 24, 8), "HALDENRK");
   EXPECT_EQ(TextAt(d, 32, 16), "HRS0600T10K     ");
@@ -201,7 +206,7 @@ TEST(ConfigurationTest, ResourceSlotInfo) {
   const auto slot = [&](std::uint32_t handle) {
     Cdb cdb = WithLength({0xD2, 0x19}, 520);
     wire::PutBe32(cdb, 6, handle);
-    return Ask(state, kTypeIoa, kControllerHandle, cdb, 520);
+    return Ask(state, wire::kRequestIoa, wire::kControllerHandle, cdb, 520);
   };
   const Bytes disk = slot(kDisk + 4);
   ASSERT_EQ(IoascOf(disk), kGood);
@@ -217,7 +222,7 @@ TEST(ConfigurationTest, ResourceSlotInfo) {
 TEST(ConfigurationTest, DeviceStatusDecodesToEachState) {
   State state = ScenarioState("raid5-degraded");
   const auto status = [&](std::uint32_t handle) {
-    const Bytes packet = Ask(state, kTypeIoa, handle, WithLength({0xC2}, 44), 44);
+    const Bytes packet = Ask(state, wire::kRequestIoa, handle, WithLength({0xC2}, 44), 44);
     EXPECT_EQ(IoascOf(packet), kGood);
     return Bytes(DataOf(packet).begin(), DataOf(packet).begin() + 3);
   };
@@ -242,7 +247,7 @@ TEST(ConfigurationTest, DeviceStatusDecodesToEachState) {
   EXPECT_EQ(status(kVolume), (Bytes{0, 0, 0x30})) << "rebuilding";
   state.tasks.clear();
   EXPECT_EQ(status(kVolume), (Bytes{0, 0, 0})) << "optimal";
-  EXPECT_EQ(status(kControllerHandle), (Bytes{0, 0, 0}));
+  EXPECT_EQ(status(wire::kControllerHandle), (Bytes{0, 0, 0}));
 }
 
 TEST(ConfigurationTest, CapacitiesOfDisksAndVolumes) {
@@ -257,25 +262,27 @@ TEST(ConfigurationTest, CapacitiesOfDisksAndVolumes) {
     EXPECT_EQ(IoascOf(p), kGood);
     return std::pair(wire::GetBe64(DataOf(p), 0), wire::GetBe32(DataOf(p), 8));
   };
-  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type :
+       std::initializer_list<std::uint8_t>{wire::kRequestScsi, wire::kRequestPdDirect}) {
     EXPECT_EQ(capacity10(type, kDisk + 2), std::pair(0xFFFFFFFFu, 512u)) << "beyond 32 bits";
     EXPECT_EQ(capacity16(type, kDisk + 2), std::pair(std::uint64_t{7814037167}, 512u));
     EXPECT_EQ(capacity10(type, kDisk + 3), std::pair(1953506645u, 4096u)) << "4096-byte blocks";
   }
   // RAID 1 of two 4 TB disks: one member's whole stripes.
   const std::uint64_t member = 7814037168ull / 512 * 512;
-  EXPECT_EQ(capacity10(kTypeScsi, kVolume), std::pair(0xFFFFFFFFu, 512u));
-  EXPECT_EQ(capacity16(kTypeScsi, kVolume), std::pair(member - 1, 512u));
+  EXPECT_EQ(capacity10(wire::kRequestScsi, kVolume), std::pair(0xFFFFFFFFu, 512u));
+  EXPECT_EQ(capacity16(wire::kRequestScsi, kVolume), std::pair(member - 1, 512u));
 
   State raid5 = ScenarioState("raid5-degraded");
   state = raid5;
   const std::uint64_t stripe = 128 * 2;
   const std::uint64_t member5 = 2344225968ull / stripe * stripe;
-  EXPECT_EQ(capacity16(kTypeScsi, kVolume), std::pair(2 * member5 - 1, 512u));
+  EXPECT_EQ(capacity16(wire::kRequestScsi, kVolume), std::pair(2 * member5 - 1, 512u));
 
   state = ScenarioState("default");
-  EXPECT_EQ(capacity10(kTypeScsi, kDisk + 0), std::pair(1172123567u, 512u));
-  EXPECT_EQ(IoascOf(Ask(state, kTypePd, kVolume, MakeCdb({0x25}), 8)), kInvalidHandle);
+  EXPECT_EQ(capacity10(wire::kRequestScsi, kDisk + 0), std::pair(1172123567u, 512u));
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestPdDirect, kVolume, MakeCdb({0x25}), 8)),
+            kInvalidHandle);
 }
 
 TEST(ConfigurationTest, TestUnitReadyFollowsTheCondition) {
@@ -283,18 +290,19 @@ TEST(ConfigurationTest, TestUnitReadyFollowsTheCondition) {
   const auto tur = [&](std::uint8_t type, std::uint32_t handle) {
     return IoascOf(Ask(state, type, handle, MakeCdb({0x00}), 0));
   };
-  EXPECT_EQ(tur(kTypeScsi, kControllerHandle), kGood);
-  EXPECT_EQ(tur(kTypeScsi, kEnclosure), kGood);
-  EXPECT_EQ(tur(kTypeScsi, kDisk + 0), kGood);
-  EXPECT_EQ(tur(kTypePd, kDisk + 2), kDeviceError) << "failed";
-  EXPECT_EQ(tur(kTypeScsi, kVolume), kGood) << "degraded but working";
+  EXPECT_EQ(tur(wire::kRequestScsi, wire::kControllerHandle), kGood);
+  EXPECT_EQ(tur(wire::kRequestScsi, kEnclosure), kGood);
+  EXPECT_EQ(tur(wire::kRequestScsi, kDisk + 0), kGood);
+  EXPECT_EQ(tur(wire::kRequestPdDirect, kDisk + 2), kDeviceError) << "failed";
+  EXPECT_EQ(tur(wire::kRequestScsi, kVolume), kGood) << "degraded but working";
   state.arrays[0].started = false;
-  EXPECT_EQ(tur(kTypeScsi, kVolume), kNotReadyInitRequired);
+  EXPECT_EQ(tur(wire::kRequestScsi, kVolume), kNotReadyInitRequired);
   state.disks[0].state = DiskState::kMissing;
-  EXPECT_EQ(tur(kTypeScsi, kDisk + 0), kSelectionTimeout);
-  EXPECT_EQ(tur(kTypeScsi, kVolume), kVolumeSetNotFunctional);
-  EXPECT_EQ(IoascOf(Ask(state, kTypePd, kDisk + 0, MakeCdb({0x12, 0, 0, 0, 100}), 100)),
-            kSelectionTimeout)
+  EXPECT_EQ(tur(wire::kRequestScsi, kDisk + 0), kSelectionTimeout);
+  EXPECT_EQ(tur(wire::kRequestScsi, kVolume), kVolumeSetNotFunctional);
+  EXPECT_EQ(
+      IoascOf(Ask(state, wire::kRequestPdDirect, kDisk + 0, MakeCdb({0x12, 0, 0, 0, 100}), 100)),
+      kSelectionTimeout)
       << "a missing disk answers nothing";
 }
 
@@ -305,34 +313,40 @@ TEST(ConfigurationTest, InquiriesOfDisksEnclosureAndVolumes) {
     EXPECT_EQ(IoascOf(p), kGood);
     return Bytes(DataOf(p).begin(), DataOf(p).end());
   };
-  for (const std::uint8_t type : std::initializer_list<std::uint8_t>{kTypeScsi, kTypePd}) {
+  for (const std::uint8_t type :
+       std::initializer_list<std::uint8_t>{wire::kRequestScsi, wire::kRequestPdDirect}) {
     const Bytes d = standard(type, kDisk + 4);
     EXPECT_EQ(d[0], 0x00);
     EXPECT_EQ(TextAt(d, 8, 8), "ATA     ");
     EXPECT_EQ(TextAt(d, 16, 16), "KIRENA KS480M   ");
     EXPECT_EQ(TextAt(d, 32, 4), "KR21");
   }
-  const Bytes enclosure = standard(kTypeScsi, kEnclosure);
+  const Bytes enclosure = standard(wire::kRequestScsi, kEnclosure);
   EXPECT_EQ(enclosure[0], 0x0D);
   EXPECT_EQ(TextAt(enclosure, 16, 16), "VELMORA BP8     ");
   EXPECT_EQ(TextAt(enclosure, 36, 8), "BP8A1193");
-  EXPECT_EQ(standard(kTypeScsi, kVolume + 1)[0], 0x00);
+  EXPECT_EQ(standard(wire::kRequestScsi, kVolume + 1)[0], 0x00);
 
   // Vital product data of a disk through the pipe: supported pages and the form factor.
-  const Bytes pages = Ask(state, kTypePd, kDisk + 0, MakeCdb({0x12, 1, 0x00, 0, 255}), 255);
+  const Bytes pages =
+      Ask(state, wire::kRequestPdDirect, kDisk + 0, MakeCdb({0x12, 1, 0x00, 0, 255}), 255);
   EXPECT_EQ(DataOf(pages)[3], 4);
-  const Bytes b1 = Ask(state, kTypePd, kDisk + 0, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
+  const Bytes b1 =
+      Ask(state, wire::kRequestPdDirect, kDisk + 0, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
   EXPECT_EQ(DataOf(b1)[7] & 0x0F, 3) << "2.5 inch";
   EXPECT_EQ(wire::GetBe16(DataOf(b1), 4), 10000);
-  const Bytes ssd = Ask(state, kTypePd, kDisk + 4, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
+  const Bytes ssd =
+      Ask(state, wire::kRequestPdDirect, kDisk + 4, MakeCdb({0x12, 1, 0xB1, 0, 64}), 64);
   EXPECT_EQ(wire::GetBe16(DataOf(ssd), 4), 1) << "non-rotating";
-  const Bytes naa = Ask(state, kTypeScsi, kVolume + 1, MakeCdb({0x12, 1, 0x83, 0, 64}), 64);
+  const Bytes naa =
+      Ask(state, wire::kRequestScsi, kVolume + 1, MakeCdb({0x12, 1, 0x83, 0, 64}), 64);
   EXPECT_EQ(Bytes(DataOf(naa).begin() + 8, DataOf(naa).begin() + 24), state.arrays[1].volume_id);
 }
 
 TEST(ConfigurationTest, CommandStatusListsTheTasks) {
   State state = ScenarioState("rebuild-running");
-  const Bytes packet = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xCB}, 2052), 2052);
+  const Bytes packet =
+      Ask(state, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xCB}, 2052), 2052);
   ASSERT_EQ(IoascOf(packet), kGood);
   const auto d = DataOf(packet);
   ASSERT_EQ(d[3], 1);
@@ -344,7 +358,8 @@ TEST(ConfigurationTest, CommandStatusListsTheTasks) {
   EXPECT_EQ(wire::GetLe32(e, 16), kDisk + 3);
   EXPECT_EQ(wire::GetLe32(e, 28), kDisk + 3);
   state.tasks[0].status = TaskStatus::kCompleted;
-  const Bytes done = Ask(state, kTypeIoa, kControllerHandle, WithLength({0xCB}, 2052), 2052);
+  const Bytes done =
+      Ask(state, wire::kRequestIoa, wire::kControllerHandle, WithLength({0xCB}, 2052), 2052);
   EXPECT_EQ(DataOf(done)[4 + 8], 0);
   EXPECT_EQ(DataOf(done)[4 + 9], 100);
 }
@@ -352,14 +367,16 @@ TEST(ConfigurationTest, CommandStatusListsTheTasks) {
 TEST(ConfigurationTest, BadBlocksOfAVolume) {
   State state = ScenarioState("boot-and-partitions");
   state.arrays[1].bad_blocks = {{0x12345678ABull, 8}, {4096, 1}};
-  const Bytes packet = Ask(state, kTypeIoa, kVolume + 1, WithLength({0xD2, 0x17}, 3076), 3076);
+  const Bytes packet =
+      Ask(state, wire::kRequestIoa, kVolume + 1, WithLength({0xD2, 0x17}, 3076), 3076);
   ASSERT_EQ(IoascOf(packet), kGood);
   const auto d = DataOf(packet);
   EXPECT_EQ(wire::GetLe32(d, 0), 2u);
   EXPECT_EQ(wire::GetLe64(d, 4), 0x12345678ABull);
   EXPECT_EQ(wire::GetLe32(d, 12), 8u);
   EXPECT_EQ(wire::GetLe64(d, 16), 4096u);
-  EXPECT_EQ(IoascOf(Ask(state, kTypeIoa, kControllerHandle, WithLength({0xD2, 0x17}, 3076), 3076)),
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestIoa, wire::kControllerHandle,
+                        WithLength({0xD2, 0x17}, 3076), 3076)),
             kNotAllowedToHandle);
 }
 
@@ -368,7 +385,7 @@ TEST(ConfigurationTest, DiskStateChange) {
   const auto set = [&](std::uint32_t handle, std::uint8_t value) {
     Cdb cdb = MakeCdb({0xD2, 0x15, value});
     wire::PutBe32(cdb, 6, handle);
-    return IoascOf(Ask(state, kTypeIoa, kControllerHandle, cdb, 0));
+    return IoascOf(Ask(state, wire::kRequestIoa, wire::kControllerHandle, cdb, 0));
   };
   const std::uint32_t before = state.config_sequence;
   EXPECT_EQ(set(kDisk + 1, 1), kGood);

@@ -10,7 +10,7 @@ namespace emu::test {
 namespace {
 
 Bytes Ask(State& state, std::uint8_t type, const Cdb& cdb, std::size_t length,
-          std::uint32_t handle = kControllerHandle) {
+          std::uint32_t handle = wire::kControllerHandle) {
   Bytes packet = IoaPacket(type, handle, cdb, length);
   EXPECT_EQ(Send(state, packet).error, platform::kErrorNone);
   return packet;
@@ -18,7 +18,7 @@ Bytes Ask(State& state, std::uint8_t type, const Cdb& cdb, std::size_t length,
 
 Bytes Inquiry(State& state, std::uint8_t page, std::uint16_t length) {
   const bool vpd = page != 0xFF;
-  return Ask(state, kTypeScsi,
+  return Ask(state, wire::kRequestScsi,
              MakeCdb({0x12, static_cast<std::uint8_t>(vpd ? 1 : 0),
                       static_cast<std::uint8_t>(vpd ? page : 0),
                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)}),
@@ -74,33 +74,35 @@ TEST(ControllerTest, PagesOutsideTheSupportedListAreRefused) {
   EXPECT_EQ(IoascOf(Inquiry(state, 0xB1, 64)), kInvalidRequest);
   EXPECT_EQ(AnswerOf(Inquiry(state, 0x00, 255))[3], 3);
   // A page code without the EVPD bit is not a standard inquiry.
-  EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x12, 0, 0x80, 0, 100}), 100)), kInvalidRequest);
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestScsi, MakeCdb({0x12, 0, 0x80, 0, 100}), 100)),
+            kInvalidRequest);
 }
 
 TEST(ControllerTest, ReadBufferHoldsTheBiosAndUefiVersions) {
   State state = ScenarioState("default");
   const Bytes bios =
-      Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0, 0, 0, 0x00, 0x20, 0x00}), 8192);
+      Ask(state, wire::kRequestScsi, MakeCdb({0x3C, 0x02, 0x0E, 0, 0, 0, 0x00, 0x20, 0x00}), 8192);
   ASSERT_EQ(IoascOf(bios), kGood);
   EXPECT_EQ(DataOf(bios)[1816], 3);
   EXPECT_EQ(DataOf(bios)[1817], 4);
   EXPECT_EQ(DataOf(bios)[1818], 12);
-  const Bytes uefi =
-      Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x20, 0x00}), 8192);
+  const Bytes uefi = Ask(state, wire::kRequestScsi,
+                         MakeCdb({0x3C, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x20, 0x00}), 8192);
   ASSERT_EQ(IoascOf(uefi), kGood);
   EXPECT_EQ(TextAt(DataOf(uefi), 46, 2), "21");
 
   state.controller.uefi_version.clear();
-  const Bytes none =
-      Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x20, 0x00}), 8192);
+  const Bytes none = Ask(state, wire::kRequestScsi,
+                         MakeCdb({0x3C, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x20, 0x00}), 8192);
   EXPECT_EQ(DataOf(none)[46], 0) << "no UEFI driver: the version reads as not available";
 
-  EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x07, 0, 0, 0, 0, 0x20, 0}), 8192)),
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestScsi, MakeCdb({0x3C, 0x02, 0x07, 0, 0, 0, 0, 0x20, 0}),
+                        8192)),
             kInvalidRequest)
       << "unknown buffer";
-  EXPECT_EQ(
-      IoascOf(Ask(state, kTypeScsi, MakeCdb({0x3C, 0x02, 0x0E, 0x01, 0, 0, 0, 0x20, 0}), 8192)),
-      kInvalidRequest)
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestScsi,
+                        MakeCdb({0x3C, 0x02, 0x0E, 0x01, 0, 0, 0, 0x20, 0}), 8192)),
+            kInvalidRequest)
       << "past the end of the BIOS buffer";
 }
 
@@ -130,7 +132,7 @@ Terms ReadTerms(std::span<const std::uint8_t> d, std::size_t page_at) {
 TEST(ControllerTest, ModeSenseOfPage25CurrentAndDefaults) {
   State state = ScenarioState("boot-and-partitions");
   state.controller.defaults.spinup_count = 4;
-  const Bytes six = Ask(state, kTypeScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
+  const Bytes six = Ask(state, wire::kRequestScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
   ASSERT_EQ(IoascOf(six), kGood);
   const auto d = DataOf(six);
   EXPECT_EQ(d[0] + 1u, 4u + 2 + d[5]) << "mode data length";
@@ -140,7 +142,8 @@ TEST(ControllerTest, ModeSenseOfPage25CurrentAndDefaults) {
   EXPECT_EQ(current.spinup_delay, 6);
   EXPECT_EQ(current.boot, state.arrays[0].volume_id);
 
-  const Bytes ten = Ask(state, kTypeScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
+  const Bytes ten =
+      Ask(state, wire::kRequestScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
   ASSERT_EQ(IoascOf(ten), kGood);
   const auto t = DataOf(ten);
   EXPECT_EQ(wire::GetLe16(t, 0), 8u + 2 + t[9] - 2) << "mode data length, little-endian";
@@ -150,23 +153,25 @@ TEST(ControllerTest, ModeSenseOfPage25CurrentAndDefaults) {
   EXPECT_EQ(defaults.spinup_count, 4);
   EXPECT_EQ(defaults.boot, Bytes(16, 0));
 
-  EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x5A, 0, 0xBF, 0, 0, 0, 0, 0x08, 0x00}), 2048)),
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestScsi, MakeCdb({0x5A, 0, 0xBF, 0, 0, 0, 0, 0x08, 0x00}),
+                        2048)),
             kGood)
       << "all pages";
-  EXPECT_EQ(IoascOf(Ask(state, kTypeScsi, MakeCdb({0x1A, 0, 0x08, 0, 255}), 255)), kInvalidRequest);
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestScsi, MakeCdb({0x1A, 0, 0x08, 0, 255}), 255)),
+            kInvalidRequest);
 }
 
 TEST(ControllerTest, ModeSelectChangesTheTermsTheHostSendsBack) {
   State state = ScenarioState("boot-and-partitions");
-  Bytes sensed = Ask(state, kTypeScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
+  Bytes sensed = Ask(state, wire::kRequestScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
   const auto d = DataOf(sensed);
   const std::uint8_t length = static_cast<std::uint8_t>(d[0] + 1);
   Bytes list(d.begin(), d.begin() + length);
   list[4 + 4 + 2] = 3;     // term 1: spin-up count
   list[4 + 8 + 7] = 0xC0;  // term 3: option ROM disabled, user input enabled
   std::fill(list.begin() + 4 + 8 + 8, list.begin() + 4 + 8 + 24, 0);  // no boot volume
-  Bytes select =
-      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
+  Bytes select = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
+                           MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
   std::copy(list.begin(), list.end(), MutableDataOf(select).begin());
   const Outcome outcome = Send(state, select);
   ASSERT_EQ(IoascOf(select), kGood);
@@ -176,11 +181,12 @@ TEST(ControllerTest, ModeSelectChangesTheTermsTheHostSendsBack) {
   EXPECT_EQ(state.controller.settings.boot_volume, Bytes(16, 0));
 
   // The factory defaults go back through MODE SELECT (10), header length little-endian.
-  Bytes defaults = Ask(state, kTypeScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
+  Bytes defaults =
+      Ask(state, wire::kRequestScsi, MakeCdb({0x5A, 0, 0xA5, 0, 0, 0, 0, 0x08, 0x00}), 2048);
   const auto t = DataOf(defaults);
   const std::uint16_t ten_length = static_cast<std::uint16_t>(t[9] + 10);
   Bytes select10 =
-      IoaPacket(kTypeScsi, kControllerHandle,
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
                 MakeCdb({0x55, 0x11, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(ten_length)}),
                 ten_length, true);
   std::copy(t.begin(), t.begin() + ten_length, MutableDataOf(select10).begin());
@@ -191,7 +197,7 @@ TEST(ControllerTest, ModeSelectChangesTheTermsTheHostSendsBack) {
 
 TEST(ControllerTest, ModeSelectRefusesWhatItCannotApply) {
   State state = ScenarioState("default");
-  Bytes sensed = Ask(state, kTypeScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
+  Bytes sensed = Ask(state, wire::kRequestScsi, MakeCdb({0x1A, 0, 0x25, 0, 255}), 255);
   const auto d = DataOf(sensed);
   const std::uint8_t length = static_cast<std::uint8_t>(d[0] + 1);
   const Bytes good(d.begin(), d.begin() + length);
@@ -211,18 +217,18 @@ TEST(ControllerTest, ModeSelectRefusesWhatItCannotApply) {
   for (const Case& c : cases) {
     Bytes list = good;
     list[c.at] = c.value;
-    Bytes select =
-        IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
+    Bytes select = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
+                             MakeCdb({0x15, 0x11, 0, 0, length}), length, true);
     std::copy(list.begin(), list.end(), MutableDataOf(select).begin());
     Send(state, select);
     EXPECT_EQ(IoascOf(select), c.ioasc) << c.what;
   }
-  Bytes short_list =
-      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 60}), 20, true);
+  Bytes short_list = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
+                               MakeCdb({0x15, 0x11, 0, 0, 60}), 20, true);
   Send(state, short_list);
   EXPECT_EQ(IoascOf(short_list), kInvalidParameterList) << "less data than the length says";
-  Bytes no_pf =
-      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x01, 0, 0, length}), length, true);
+  Bytes no_pf = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
+                          MakeCdb({0x15, 0x01, 0, 0, length}), length, true);
   Send(state, no_pf);
   EXPECT_EQ(IoascOf(no_pf), kInvalidRequest);
   EXPECT_EQ(state.controller.settings, ScenarioState("default").controller.settings);
@@ -230,13 +236,14 @@ TEST(ControllerTest, ModeSelectRefusesWhatItCannotApply) {
 
 TEST(ControllerTest, TimestampRunsWithTheClock) {
   State state = ScenarioState("default");
-  Bytes set = IoaPacket(kTypeScsi, kControllerHandle,
+  Bytes set = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
                         MakeCdb({0xA4, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12, true);
   wire::PutBe48(MutableDataOf(set), 4, 0x0000F0FFFFFFFF00ull);
   Send(state, set);
   ASSERT_EQ(IoascOf(set), kGood);
   AdvanceClock(state, 3);
-  const Bytes report = Ask(state, kTypeScsi, MakeCdb({0xA3, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12);
+  const Bytes report =
+      Ask(state, wire::kRequestScsi, MakeCdb({0xA3, 0x0F, 0, 0, 0, 0, 0, 0, 0, 12}), 12);
   ASSERT_EQ(IoascOf(report), kGood);
   const auto d = DataOf(report);
   EXPECT_EQ(wire::GetBe16(d, 0), 10);
@@ -247,19 +254,20 @@ TEST(ControllerTest, TimestampRunsWithTheClock) {
 TEST(ControllerTest, CacheModeQueryAndChange) {
   State state = ScenarioState("default");
   const Cdb query = MakeCdb({0xD2, 0x15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16});
-  EXPECT_EQ(AnswerOf(Ask(state, kTypeIoa, query, 16))[4], 0) << "enabled reads as mode 1";
-  EXPECT_EQ(IoascOf(Ask(state, kTypeIoa, MakeCdb({0xD2, 0x14, 0x10}), 0)), kGood);
+  EXPECT_EQ(AnswerOf(Ask(state, wire::kRequestIoa, query, 16))[4], 0) << "enabled reads as mode 1";
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestIoa, MakeCdb({0xD2, 0x14, 0x10}), 0)), kGood);
   EXPECT_FALSE(state.controller.cache_enabled);
-  EXPECT_NE(AnswerOf(Ask(state, kTypeIoa, query, 16))[4], 0);
-  EXPECT_EQ(IoascOf(Ask(state, kTypeIoa, MakeCdb({0xD2, 0x14, 0x00}), 0)), kGood);
+  EXPECT_NE(AnswerOf(Ask(state, wire::kRequestIoa, query, 16))[4], 0);
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestIoa, MakeCdb({0xD2, 0x14, 0x00}), 0)), kGood);
   EXPECT_TRUE(state.controller.cache_enabled);
-  EXPECT_EQ(IoascOf(Ask(state, kTypeIoa, MakeCdb({0xD2, 0x14, 0x05}), 0)), kInvalidRequest);
+  EXPECT_EQ(IoascOf(Ask(state, wire::kRequestIoa, MakeCdb({0xD2, 0x14, 0x05}), 0)),
+            kInvalidRequest);
 }
 
 TEST(ControllerTest, BatteryInformationOrNone) {
   State state = ScenarioState("default");
   const Cdb battery = MakeCdb({0xD2, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128});
-  const Bytes present = Ask(state, kTypeIoa, battery, 128);
+  const Bytes present = Ask(state, wire::kRequestIoa, battery, 128);
   const auto d = DataOf(present);
   EXPECT_EQ(d[4], 3) << "lithium ion";
   EXPECT_EQ(TextAt(d, 8, 8), "20240311");
@@ -273,16 +281,18 @@ TEST(ControllerTest, BatteryInformationOrNone) {
   EXPECT_EQ(d[68], 31);
 
   State none = ScenarioState("no-battery");
-  const Bytes missing = Ask(none, kTypeIoa, battery, 128);
+  const Bytes missing = Ask(none, wire::kRequestIoa, battery, 128);
   ASSERT_EQ(IoascOf(missing), kGood);
   EXPECT_EQ(DataOf(missing)[4], 0) << "type 0: no battery";
 }
 
 TEST(ControllerTest, SetAllSupportedDevicesIsRememberedOnce) {
   State state = ScenarioState("default");
-  Bytes first = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
+  Bytes first =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
   EXPECT_TRUE(Send(state, first).changed);
-  Bytes again = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
+  Bytes again =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
   EXPECT_FALSE(Send(state, again).changed) << "nothing to write back the second time";
   EXPECT_EQ(IoascOf(again), kGood);
 }

@@ -12,7 +12,7 @@ constexpr std::uint32_t kEnclosure = 0x00FF0000;
 
 Bytes Receive(State& state, std::uint8_t page, std::uint16_t length = 1032,
               std::uint8_t byte1 = 0x01) {
-  Bytes packet = IoaPacket(kTypeScsi, kEnclosure,
+  Bytes packet = IoaPacket(wire::kRequestScsi, kEnclosure,
                            MakeCdb({0x1C, byte1, page, static_cast<std::uint8_t>(length >> 8),
                                     static_cast<std::uint8_t>(length)}),
                            length);
@@ -22,7 +22,7 @@ Bytes Receive(State& state, std::uint8_t page, std::uint16_t length = 1032,
 
 std::uint32_t SendControl(State& state, const Bytes& page, std::uint8_t byte1 = 0x10) {
   const auto length = static_cast<std::uint16_t>(page.size());
-  Bytes packet = IoaPacket(kTypeScsi, kEnclosure,
+  Bytes packet = IoaPacket(wire::kRequestScsi, kEnclosure,
                            MakeCdb({0x1D, byte1, 0, static_cast<std::uint8_t>(length >> 8),
                                     static_cast<std::uint8_t>(length)}),
                            page.size(), true);
@@ -140,18 +140,21 @@ TEST(EmulatorSesTest, RefusedRequestsChangeNothing) {
   EXPECT_EQ(IoascOf(Receive(state, 0x02, 1032, 0x00)), kInvalidRequest) << "page code not valid";
   state.enclosure.diagnostic_pages = {0x00, 0x01, 0x02};
   EXPECT_EQ(IoascOf(Receive(state, 0x0A)), kInvalidRequest) << "a page the enclosure does not list";
-  Bytes toController = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x1C, 1, 0, 1, 4}), 260);
+  Bytes toController =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x1C, 1, 0, 1, 4}), 260);
   Send(state, toController);
   EXPECT_EQ(IoascOf(toController), kNotAllowedToHandle);
 }
 
 TEST(EmulatorSesTest, StopAllTasksNeedsTheAllTasksFlag) {
   State state = ScenarioState("rebuild-running");
-  Bytes partial = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x16, 0, 0x40}), 0);
+  Bytes partial =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xD2, 0x16, 0, 0x40}), 0);
   Send(state, partial);
   EXPECT_EQ(IoascOf(partial), kInvalidRequest);
   EXPECT_FALSE(state.controller.tasks_disabled);
-  Bytes all = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x16, 0, 0x80}), 0);
+  Bytes all =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xD2, 0x16, 0, 0x80}), 0);
   Send(state, all);
   EXPECT_EQ(IoascOf(all), kGood);
   EXPECT_TRUE(state.controller.tasks_disabled);

@@ -12,7 +12,8 @@
 namespace emu::test {
 namespace {
 
-Bytes Inquiry(std::uint32_t handle = kControllerHandle, std::uint8_t type = kTypeScsi) {
+Bytes Inquiry(std::uint32_t handle = wire::kControllerHandle,
+              std::uint8_t type = wire::kRequestScsi) {
   return IoaPacket(type, handle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
 }
 
@@ -28,7 +29,8 @@ TEST(FaultsTest, StatusFaultAnswersWithTheAdapterStatusAndDoesNothing) {
   FaultRule rule = Rule(FaultKind::kStatus, 0x02040100);
   rule.opcode = 0xFB;
   state.faults.push_back(rule);
-  Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
+  Bytes packet =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
   const Outcome outcome = Send(state, packet);
   EXPECT_EQ(outcome.error, platform::kErrorNone);
   EXPECT_EQ(IoascOf(packet), 0x02040100u);
@@ -70,7 +72,8 @@ TEST(FaultsTest, TransferFaultCarriesTheCommandOutAndLosesTheAnswer) {
   FaultRule rule = Rule(FaultKind::kTransfer, 0);
   rule.request = FaultRequest::kIoa;
   state.faults.push_back(rule);
-  Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
+  Bytes packet =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true);
   EXPECT_EQ(Send(state, packet).error, platform::kErrorIoDevice);
   EXPECT_TRUE(state.controller.all_devices_supported) << "the command took effect";
 }
@@ -97,7 +100,8 @@ TEST(FaultsTest, RulesPickTheirRequests) {
       {"page 0 of the inquiry", with([](FaultRule& r) { r.page = 0; }), true},
       {"page 0xD0", with([](FaultRule& r) { r.page = 0xD0; }), false},
       {"a service action", with([](FaultRule& r) { r.service_action = 0x19; }), false},
-      {"the controller's handle", with([](FaultRule& r) { r.handle = kControllerHandle; }), true},
+      {"the controller's handle", with([](FaultRule& r) { r.handle = wire::kControllerHandle; }),
+       true},
       {"a disk's handle", with([](FaultRule& r) { r.handle = 0x00010000; }), false},
       {"device opens", with([](FaultRule& r) {
          r.request = FaultRequest::kOpen;

@@ -26,12 +26,12 @@ TEST(PacketTest, DriverRefusesWhatItCannotAnswerIn) {
       {"no room for the status block", platform::kIoctlScsiMiniport, 600},
   };
   for (const Case& c : cases) {
-    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x00}), 0);
+    Bytes packet = IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x00}), 0);
     packet.resize(c.size);
     const Outcome outcome = Execute(state, c.control_code, packet);
     EXPECT_EQ(outcome.error, platform::kErrorInvalidParameter) << c.what;
   }
-  Bytes unknown_code = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x00}), 0);
+  Bytes unknown_code = IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x00}), 0);
   wire::PutLe32(unknown_code, 16, 0x0E000000);
   EXPECT_EQ(Send(state, unknown_code).error, platform::kErrorInvalidParameter);
 }
@@ -50,7 +50,8 @@ TEST(PacketTest, MalformedRequestBlocksGetInvalidRequest) {
       {"descriptor length", 56, 8},
   };
   for (const Case& c : cases) {
-    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+    Bytes packet =
+        IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
     packet[c.at] = c.value;
     const Outcome outcome = Send(state, packet);
     EXPECT_EQ(outcome.error, platform::kErrorNone) << c.what;
@@ -62,7 +63,8 @@ TEST(PacketTest, MalformedRequestBlocksGetInvalidRequest) {
 TEST(PacketTest, AdditionalDataMustFitItsArea) {
   State state = ScenarioState("default");
   const Bytes additional(32, 0);
-  Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, MakeCdb({0xFB, 0x80}), 0, true, additional);
+  Bytes packet = IoaPacket(wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xFB, 0x80}), 0,
+                           true, additional);
   Send(state, packet);
   EXPECT_EQ(IoascOf(packet), kGood);
   wire::PutLe16(packet, 78, 256);  // more than the 255 bytes the area holds
@@ -80,24 +82,27 @@ TEST(PacketTest, UnknownRequestsGetTheControllersIllegalRequestCodes) {
     std::uint32_t ioasc;
   };
   const Case cases[] = {
-      {"request type 2", 2, kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
-      {"request type 7", 7, kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
-      {"unknown handle", kTypeScsi, 0x12345678, MakeCdb({0x00}), kInvalidHandle},
-      {"unknown handle, IOA", kTypeIoa, 0x00000001, MakeCdb({0xC2}), kInvalidHandle},
-      {"unknown SCSI opcode", kTypeScsi, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
-      {"unknown IOA opcode", kTypeIoa, kControllerHandle, MakeCdb({0xE7}), kInvalidRequest},
-      {"unknown service action", kTypeIoa, kControllerHandle, MakeCdb({0xD2, 0x7F}),
+      {"request type 2", 2, wire::kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
+      {"request type 7", 7, wire::kControllerHandle, MakeCdb({0x00}), kInvalidRequest},
+      {"unknown handle", wire::kRequestScsi, 0x12345678, MakeCdb({0x00}), kInvalidHandle},
+      {"unknown handle, IOA", wire::kRequestIoa, 0x00000001, MakeCdb({0xC2}), kInvalidHandle},
+      {"unknown SCSI opcode", wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0xE7}),
        kInvalidRequest},
-      {"SCSI command as IOA request", kTypeIoa, kControllerHandle, MakeCdb({0x12}),
+      {"unknown IOA opcode", wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xE7}),
        kInvalidRequest},
-      {"IOA command as SCSI request", kTypeScsi, kControllerHandle, MakeCdb({0xC5}),
+      {"unknown service action", wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0xD2, 0x7F}),
        kInvalidRequest},
-      {"pipe to the controller", kTypePd, kControllerHandle, MakeCdb({0x12}), kNotAllowedToHandle},
-      {"config table to a disk", kTypeIoa, kDisk0, MakeCdb({0xC5}), kNotAllowedToHandle},
-      {"mode sense to a disk", kTypeScsi, kDisk0, MakeCdb({0x1A, 0, 0x25, 0, 255}),
+      {"SCSI command as IOA request", wire::kRequestIoa, wire::kControllerHandle, MakeCdb({0x12}),
+       kInvalidRequest},
+      {"IOA command as SCSI request", wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0xC5}),
+       kInvalidRequest},
+      {"pipe to the controller", wire::kRequestPdDirect, wire::kControllerHandle, MakeCdb({0x12}),
        kNotAllowedToHandle},
-      {"read capacity of the controller", kTypeScsi, kControllerHandle, MakeCdb({0x25}),
+      {"config table to a disk", wire::kRequestIoa, kDisk0, MakeCdb({0xC5}), kNotAllowedToHandle},
+      {"mode sense to a disk", wire::kRequestScsi, kDisk0, MakeCdb({0x1A, 0, 0x25, 0, 255}),
        kNotAllowedToHandle},
+      {"read capacity of the controller", wire::kRequestScsi, wire::kControllerHandle,
+       MakeCdb({0x25}), kNotAllowedToHandle},
   };
   for (const Case& c : cases) {
     Bytes packet = IoaPacket(c.type, c.handle, c.cdb, 64);
@@ -109,11 +114,12 @@ TEST(PacketTest, UnknownRequestsGetTheControllersIllegalRequestCodes) {
 
 TEST(PacketTest, DataDirectionMustMatchTheCommand) {
   State state = ScenarioState("default");
-  Bytes inquiry_out =
-      IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100, true);
+  Bytes inquiry_out = IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
+                                MakeCdb({0x12, 0, 0, 0, 100}), 100, true);
   Send(state, inquiry_out);
   EXPECT_EQ(IoascOf(inquiry_out), kInvalidRequest);
-  Bytes select_in = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 36}), 36);
+  Bytes select_in =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x15, 0x11, 0, 0, 36}), 36);
   Send(state, select_in);
   EXPECT_EQ(IoascOf(select_in), kInvalidRequest);
 }
@@ -121,13 +127,14 @@ TEST(PacketTest, DataDirectionMustMatchTheCommand) {
 TEST(PacketTest, AnswersStopAtTheAllocationLengthAndTheDataArea) {
   State state = ScenarioState("default");
   // The data area is larger than the allocation length: the rest stays as sent.
-  Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 8}), 100);
+  Bytes packet =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 8}), 100);
   std::fill(MutableDataOf(packet).begin(), MutableDataOf(packet).end(), 0xEE);
   Send(state, packet);
   EXPECT_EQ(IoascOf(packet), kGood);
   EXPECT_EQ(TextAt(DataOf(packet), 8, 1), "\xEE");
   // The allocation length is larger than the data area: the answer is cut at the area.
-  Bytes small = IoaPacket(kTypeIoa, kControllerHandle,
+  Bytes small = IoaPacket(wire::kRequestIoa, wire::kControllerHandle,
                           MakeCdb({0xC5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x10, 0x50}), 16);
   Send(state, small);
   EXPECT_EQ(IoascOf(small), kGood);
@@ -187,9 +194,14 @@ TEST(PacketTest, RandomRequestsStayInsideTheirPackets) {
   std::mt19937 random(4711);
   const std::uint8_t opcodes[] = {0x00, 0x12, 0x15, 0x1A, 0x25, 0x3C, 0x55, 0x5A, 0x9E,
                                   0xA3, 0xA4, 0xC2, 0xC5, 0xCB, 0xD2, 0xF0, 0xFB};
-  const std::uint32_t handles[] = {kControllerHandle, 0x00FF0000, 0x00010000, 0x00010005,
-                                   0x00020000,        0x00020001, 0x12345678};
-  const std::uint8_t types[] = {kTypeScsi, kTypeIoa, kTypePd, 3};
+  const std::uint32_t handles[] = {wire::kControllerHandle,
+                                   0x00FF0000,
+                                   0x00010000,
+                                   0x00010005,
+                                   0x00020000,
+                                   0x00020001,
+                                   0x12345678};
+  const std::uint8_t types[] = {wire::kRequestScsi, wire::kRequestIoa, wire::kRequestPdDirect, 3};
   State state = ScenarioState("boot-and-partitions");
   for (int i = 0; i < 5000; ++i) {
     Cdb cdb{};

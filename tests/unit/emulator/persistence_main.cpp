@@ -21,7 +21,7 @@ int RunChild(const std::string& dir, int rounds) {
       return true;
     };
     if (port->Transact(tick) != platform::kErrorNone) return 1;
-    emu::Bytes packet = emu::test::IoaPacket(emu::kTypeScsi, emu::kControllerHandle,
+    emu::Bytes packet = emu::test::IoaPacket(wire::kRequestScsi, wire::kControllerHandle,
                                              emu::test::MakeCdb({0x12, 0, 0, 0, 100}), 100);
     std::uint32_t returned = 0;
     if (port->Execute(platform::kIoctlScsiMiniport, packet, returned) != platform::kErrorNone)

@@ -39,7 +39,8 @@ std::shared_ptr<PortState> OtherProcess(const std::string& dir, int port) {
 }
 
 platform::SysError SendInquiry(PortState& port, Bytes* answer = nullptr) {
-  Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+  Bytes packet =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
   std::uint32_t returned = 0;
   const platform::SysError error = port.Execute(platform::kIoctlScsiMiniport, packet, returned);
   if (error == platform::kErrorNone) {
@@ -100,7 +101,8 @@ TEST(PersistenceTest, RequestCountsAreWrittenWhenTheDeviceCloses) {
                            platform::DeviceShare::kShareNone, device, open_error));
   ASSERT_EQ(open_error, platform::kErrorNone);
   for (int i = 0; i < 3; ++i) {
-    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+    Bytes packet =
+        IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
     std::uint32_t returned = 0;
     ASSERT_EQ(device->Control(platform::kIoctlScsiMiniport, packet, returned),
               platform::kErrorNone);
@@ -176,7 +178,8 @@ TEST(PersistenceTest, OpenFaultsAndMemoryPorts) {
   ASSERT_TRUE(backend.Open("\\\\.\\Scsi5:", platform::DeviceAccess::kReadWrite,
                            platform::DeviceShare::kShareNone, memory, e));
   ASSERT_EQ(e, platform::kErrorNone);
-  Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+  Bytes packet =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
   std::uint32_t returned = 0;
   EXPECT_EQ(memory->Control(platform::kIoctlScsiMiniport, packet, returned), platform::kErrorNone);
   EXPECT_EQ(TextAt(DataOf(packet), 8, 8), "ZENTROVY");
@@ -307,7 +310,8 @@ TEST(PersistenceTest, ThePlatformDeviceIoReachesTheEmulator) {
   ASSERT_EQ(platform::DeviceOpen("\\\\.\\Scsi2:", platform::DeviceAccess::kReadWrite,
                                  platform::DeviceShare::kShareNone, &device),
             platform::kErrorNone);
-  Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+  Bytes packet =
+      IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
   std::uint32_t returned = 0;
   EXPECT_EQ(platform::DeviceControl(device, platform::kIoctlScsiMiniport, packet, &returned),
             platform::kErrorNone);

@@ -50,7 +50,7 @@ class AccessFrameTest : public EmulatedFixture {
     EXPECT_TRUE(LockIsFree());
     ControllerAccess again;
     ASSERT_EQ(again.Begin(0, kad::kShareNone), kad::kStatusSuccess);
-    EXPECT_EQ(kad::KadSendTUR(0, kad::kResourceHandleController), kad::kStatusSuccess);
+    EXPECT_EQ(kad::KadSendTUR(0, wire::kControllerHandle), kad::kStatusSuccess);
   }
 };
 
@@ -100,7 +100,7 @@ TEST_F(AccessFrameTest, FailingRequestStillClosesAndReleases) {
   {
     ControllerAccess access;
     ASSERT_EQ(access.Begin(0, kad::kShareNone), kad::kStatusSuccess);
-    EXPECT_EQ(kad::KadSendTUR(0, kad::kResourceHandleController), 0x04440000u);
+    EXPECT_EQ(kad::KadSendTUR(0, wire::kControllerHandle), 0x04440000u);
   }
   ExpectNothingHeld();
 }

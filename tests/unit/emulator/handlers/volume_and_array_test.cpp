@@ -19,7 +19,7 @@ Bytes Write10(std::uint32_t lba, std::uint16_t blocks, std::uint8_t fill) {
   Cdb cdb = MakeCdb({0x2A, 0x08});
   wire::PutBe32(cdb, 2, lba);
   wire::PutBe16(cdb, 7, blocks);
-  Bytes packet = IoaPacket(kTypeScsi, kVolume0, cdb, blocks * 512u, true);
+  Bytes packet = IoaPacket(wire::kRequestScsi, kVolume0, cdb, blocks * 512u, true);
   const auto data = MutableDataOf(packet);
   std::fill(data.begin(), data.end(), fill);
   return packet;
@@ -71,7 +71,7 @@ TEST(VolumeWriteTest, WritesAreKeptAsExtentsAndZerosWithoutData) {
   Cdb read = MakeCdb({0x28});
   wire::PutBe32(read, 2, 12);
   wire::PutBe16(read, 7, 4);
-  Bytes packet = IoaPacket(kTypeScsi, kVolume0, read, 4 * 512);
+  Bytes packet = IoaPacket(wire::kRequestScsi, kVolume0, read, 4 * 512);
   ASSERT_EQ(Send(state, packet).error, platform::kErrorNone);
   const auto data = DataOf(packet);
   EXPECT_EQ(data[0], 0xAB);
@@ -85,7 +85,8 @@ TEST(VolumeWriteTest, WritesOutsideTheVolumeOrOfTheWrongLengthAreRefused) {
   Cdb beyond = MakeCdb({0x8A, 0x08});
   wire::PutBe64(beyond, 2, blocks - 1);
   wire::PutBe32(beyond, 10, 2);
-  EXPECT_EQ(Answer(state, IoaPacket(kTypeScsi, kVolume0, beyond, 1024, true)), kInvalidRequest);
+  EXPECT_EQ(Answer(state, IoaPacket(wire::kRequestScsi, kVolume0, beyond, 1024, true)),
+            kInvalidRequest);
   Bytes shortData = Write10(0, 2, 0);
   shortData.resize(shortData.size() - 512);
   wire::PutLe32(shortData, 60, 512);
@@ -114,7 +115,8 @@ Bytes CreateRequest(const State& state, const std::vector<std::uint32_t>& member
   wire::PutBe16(cdb, 4, stripe_kb);
   cdb[6] = raid_code;
   wire::PutBe32(cdb, 10, static_cast<std::uint32_t>(config.size()));
-  Bytes packet = IoaPacket(kTypeIoa, kControllerHandle, cdb, config.size(), true, identifier);
+  Bytes packet =
+      IoaPacket(wire::kRequestIoa, wire::kControllerHandle, cdb, config.size(), true, identifier);
   std::copy(config.begin(), config.end(), MutableDataOf(packet).begin());
   return packet;
 }
@@ -200,7 +202,7 @@ Bytes WriteBuffer(std::uint32_t handle, std::uint32_t offset, const Bytes& piece
   cdb[5] = static_cast<std::uint8_t>(offset);
   cdb[8] = static_cast<std::uint8_t>(piece.size());
   cdb[7] = static_cast<std::uint8_t>(piece.size() >> 8);
-  Bytes packet = IoaPacket(kTypeScsi, handle, cdb, piece.size(), true);
+  Bytes packet = IoaPacket(wire::kRequestScsi, handle, cdb, piece.size(), true);
   std::copy(piece.begin(), piece.end(), MutableDataOf(packet).begin());
   return packet;
 }
@@ -208,15 +210,15 @@ Bytes WriteBuffer(std::uint32_t handle, std::uint32_t offset, const Bytes& piece
 TEST(WriteBufferTest, PiecesMustFollowEachOtherAndOffsetZeroStartsAgain) {
   State state = ScenarioState("default");
   const Bytes piece(100, 0x5A);
-  ASSERT_EQ(Answer(state, WriteBuffer(kControllerHandle, 0, piece)), kGood);
-  EXPECT_EQ(Answer(state, WriteBuffer(kControllerHandle, 200, piece)), kInvalidRequest);
-  ASSERT_EQ(Answer(state, WriteBuffer(kControllerHandle, 100, piece)), kGood);
+  ASSERT_EQ(Answer(state, WriteBuffer(wire::kControllerHandle, 0, piece)), kGood);
+  EXPECT_EQ(Answer(state, WriteBuffer(wire::kControllerHandle, 200, piece)), kInvalidRequest);
+  ASSERT_EQ(Answer(state, WriteBuffer(wire::kControllerHandle, 100, piece)), kGood);
   EXPECT_EQ(state.controller.download.received, 200u);
   EXPECT_EQ(state.controller.download.pieces, 2u);
-  ASSERT_EQ(Answer(state, WriteBuffer(kControllerHandle, 0, piece)), kGood);
+  ASSERT_EQ(Answer(state, WriteBuffer(wire::kControllerHandle, 0, piece)), kGood);
   EXPECT_EQ(state.controller.download.received, 100u);
   // Another mode, and a disk that has failed.
-  Bytes mode5 = WriteBuffer(kControllerHandle, 100, piece);
+  Bytes mode5 = WriteBuffer(wire::kControllerHandle, 100, piece);
   mode5[97] = 0x05;
   EXPECT_EQ(Answer(state, mode5), kInvalidRequest);
   state.disks[0].state = DiskState::kFailed;

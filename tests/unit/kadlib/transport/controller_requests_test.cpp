@@ -71,8 +71,8 @@ class ControllerRequestsTest : public OpenControllerFixture {
     kad::Cdb cdb{0xD2, 0x1A};
     kad::StoreBe32(cdb + 6, handle);
     wire::IoaStatus status{};
-    return kad::ztv_ioctl(kad::ControllerDevice(0), kad::kResourceHandleController, cdb,
-                          wire::kRequestIoa, {}, kad::kNoData, &status);
+    return kad::ztv_ioctl(kad::ControllerDevice(0), wire::kControllerHandle, cdb, wire::kRequestIoa,
+                          {}, kad::kNoData, &status);
   }
 };
 

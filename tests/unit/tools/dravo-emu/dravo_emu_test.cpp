@@ -159,20 +159,21 @@ TEST_F(DravoEmuTest, TickAndCounters) {
 
   const auto port = FilePort(dir_, 0);
   for (int i = 0; i < 2; ++i) {
-    Bytes packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
+    Bytes packet =
+        IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12, 0, 0, 0, 100}), 100);
     std::uint32_t returned = 0;
     ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, packet, returned), platform::kErrorNone);
   }
-  Bytes slot = IoaPacket(kTypeIoa, kControllerHandle,
+  Bytes slot = IoaPacket(wire::kRequestIoa, wire::kControllerHandle,
                          MakeCdb({0xD2, 0x19, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 8}), 520);
   std::uint32_t returned = 0;
   ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, slot, returned), platform::kErrorNone);
   // Requests of an unknown type and packets too short for a request share one counter.
   for (const std::uint8_t opcode : std::initializer_list<std::uint8_t>{0x12, 0x25}) {
-    Bytes unknown = IoaPacket(7, kControllerHandle, MakeCdb({opcode}), 64);
+    Bytes unknown = IoaPacket(7, wire::kControllerHandle, MakeCdb({opcode}), 64);
     ASSERT_EQ(port->Execute(platform::kIoctlScsiMiniport, unknown, returned), platform::kErrorNone);
   }
-  Bytes short_packet = IoaPacket(kTypeScsi, kControllerHandle, MakeCdb({0x12}), 0);
+  Bytes short_packet = IoaPacket(wire::kRequestScsi, wire::kControllerHandle, MakeCdb({0x12}), 0);
   short_packet.resize(40);
   EXPECT_NE(port->Execute(platform::kIoctlScsiMiniport, short_packet, returned),
             platform::kErrorNone);
