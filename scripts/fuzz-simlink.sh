@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 source scripts/install-deps.sh cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev python3
 seconds=${1:-600}
 only=${2:-}
-# clang knows no gnu_printf format attribute (the log header names it for MinGW), hence the -Wno.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -Wno-ignored-attributes"
+# clang knows no gnu_printf format attribute (the log header names it for MinGW), hence the -Wno
+# options: without it the log's own format arguments count as non-literal.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -Wno-ignored-attributes -Wno-error=format-nonliteral"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
