@@ -9,6 +9,7 @@
 #include "kadlib/kadlib.h"
 #include "platform/device_io.h"
 #include "platform/mutex.h"
+#include "platform/manual_event.h"
 #include "platform/named_lock.h"
 #include "platform/pipe.h"
 
@@ -39,7 +40,14 @@ struct GlobalConfig {
   ControllerEntry controllers[kMaxControllers];
   std::uint8_t incompatCount;
   IncompatEntry incompatible[kMaxControllers];
-  MutexHandle aenLock;               // event registration lock
+  MutexHandle aenLock;  // event registration lock
+  // The event registration, under aenLock: the deregistration signal, the client pipe, the
+  // callback (read by the notification thread without the lock), and a count of registrations
+  // that tells a notification thread whether it still serves the current one.
+  platform::ManualEventHandle aenStop;
+  platform::PipeHandle aenPipe;
+  std::atomic<AenCallback> aenCallback;
+  std::uint32_t aenGeneration;
   char mainPipeName[kPipeNameSize];  // the event service's main pipe, set by KadInit
   std::atomic<bool> initialised;
   std::uint8_t simFlag;

@@ -19,6 +19,9 @@ struct LocalTime {
 };
 
 PLATFORM_API LocalTime CurrentLocalTime();
+// The local calendar time of `unixTime` (seconds since 1970-01-01 00:00 UTC); the epoch itself
+// for a time the host cannot convert.
+PLATFORM_API LocalTime LocalTimeAt(std::int64_t unixTime);
 // Seconds since 1970-01-01 00:00 UTC.
 PLATFORM_API std::int64_t CurrentUnixTime();
 // Suspends the calling thread for `ms` milliseconds (0 gives up the processor).

@@ -15,6 +15,14 @@ LocalTime HostLocalTime() {
                    parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
+LocalTime LocalTimeAt(std::int64_t unixTime) {
+  const time_t when = static_cast<time_t>(unixTime);
+  struct tm parts {};
+  if (localtime_r(&when, &parts) == nullptr) return LocalTime{1970, 1, 1, 0, 0, 0};
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                   parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
 std::int64_t CurrentUnixTime() { return static_cast<std::int64_t>(time(nullptr)); }
 
 void HostSleepMs(std::uint32_t ms) {

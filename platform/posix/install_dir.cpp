@@ -24,6 +24,11 @@ std::string_view ParentOf(std::string_view path) {
 
 }  // namespace
 
+int SetInstallDirForProcess(const char* dir) {
+  if (dir == nullptr || dir[0] == '\0' || std::string_view(dir).size() >= 512) return 1;
+  return setenv("VELMORA_HOME", dir, 1) == 0 ? 0 : 1;
+}
+
 int GetInstallDir(char* buffer, std::size_t size) {
   const char* home = std::getenv("VELMORA_HOME");
   if (home != nullptr && home[0] != '\0') {

@@ -3,13 +3,30 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/internal/text_buffer.h"
 
 namespace platform {
 const char kPathSeparator[] = "\\";
 }  // namespace platform
 
+namespace {
+// Set once, before the process starts its threads.
+std::string gProcessInstallDir;
+}  // namespace
+
+int SetInstallDirForProcess(const char* dir) {
+  if (dir == nullptr || dir[0] == '\0' || std::string_view(dir).size() >= 512) return 1;
+  gProcessInstallDir = platform::WithoutTrailingSeparators(dir);
+  return 0;
+}
+
 int GetInstallDir(char* buffer, std::size_t size) {
+  if (!gProcessInstallDir.empty()) {
+    return platform::CopyIfFits(gProcessInstallDir, buffer, size) ? 0 : 1;
+  }
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Zentrovy", 0, KEY_READ, &key) !=
       ERROR_SUCCESS) {

@@ -33,6 +33,51 @@ EventSink::~EventSink() {
     thread_.join();
   }
   if (stop_ != nullptr) platform::ManualEventClose(&stop_);
+  DropClient();
+}
+
+void EventSink::AnswerRegistrations(std::uint8_t kind, std::uint32_t result, bool answer) {
+  const std::lock_guard<std::mutex> lock(clientMutex_);
+  answerKind_ = kind;
+  answerResult_ = result;
+  answer_ = answer;
+}
+
+void EventSink::Answer(const kad::MainPipeRequest& request) {
+  if (request.request != kad::kMainPipeRegister) return;
+  const std::lock_guard<std::mutex> lock(clientMutex_);
+  if (!answer_) return;
+  if (client_ != nullptr) platform::PipeClose(&client_);
+  char name[sizeof(request.clientPipeName) + 1] = {};
+  std::memcpy(name, request.clientPipeName, sizeof(request.clientPipeName));
+  if (platform::PipeConnect(name, platform::PipeAccess::kWrite, &client_) != platform::kErrorNone) {
+    return;
+  }
+  kad::AenNotification answer{};
+  answer.kind = answerKind_;
+  std::memcpy(&answer.event, &answerResult_, sizeof(answerResult_));
+  std::uint32_t written = 0;
+  platform::PipeWrite(client_, {reinterpret_cast<const std::uint8_t*>(&answer), sizeof(answer)},
+                      &written);
+}
+
+bool EventSink::SendToClient(std::span<const std::uint8_t> bytes) {
+  const std::lock_guard<std::mutex> lock(clientMutex_);
+  std::uint32_t written = 0;
+  return client_ != nullptr && platform::PipeWrite(client_, bytes, &written) == 0;
+}
+
+bool EventSink::Notify(const kad::AenEventRecord& event) {
+  kad::AenNotification notification{};
+  notification.kind = kad::kNotificationKind;
+  notification.eventSize = sizeof(event);
+  notification.event = event;
+  return SendToClient({reinterpret_cast<const std::uint8_t*>(&notification), sizeof(notification)});
+}
+
+void EventSink::DropClient() {
+  const std::lock_guard<std::mutex> lock(clientMutex_);
+  if (client_ != nullptr) platform::PipeClose(&client_);
 }
 
 void EventSink::Serve(platform::PipeListenerHandle listener) {
@@ -52,13 +97,12 @@ void EventSink::Serve(platform::PipeListenerHandle listener) {
       have += got;
     }
     platform::PipeClose(&peer);
+    kad::MainPipeRequest request;
+    std::memcpy(&request, bytes, sizeof(request));
+    if (have == sizeof(bytes)) Answer(request);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (have == sizeof(bytes)) {
-        kad::MainPipeRequest request;
-        std::memcpy(&request, bytes, sizeof(request));
-        requests_.push_back(request);
-      }
+      if (have == sizeof(bytes)) requests_.push_back(request);
       ++connections_;
     }
     changed_.notify_all();

@@ -1,6 +1,7 @@
 // A stand-in for the event service in tests: it owns the main pipe "\\.\pipe\S2RMainPipe" of the
 // test's installation and records every request that arrives, so that a test can assert the
-// fabricated events an operation sent.
+// fabricated events an operation sent. It answers registrations as it is told and can then write
+// whatever a test scripts to the registered client's pipe.
 //
 // Tests replace the library's waits. The library pauses 100 ms after each delivered event so that
 // the service can listen again; a test's sleep hook passes that pause to PaceSender, which waits
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -39,11 +41,22 @@ class EventSink {
   // Waits until `count` whole requests have arrived: false when they did not within the time.
   bool WaitForRequests(std::size_t count, std::uint32_t timeoutMs = 10000) const;
 
+  // The answer to registrations: its kind byte and result (default "C", 0); no answer at all when
+  // `answer` is false.
+  void AnswerRegistrations(std::uint8_t kind, std::uint32_t result, bool answer = true);
+  // Writes `bytes` to the client that registered last: false without one or when it fails.
+  bool SendToClient(std::span<const std::uint8_t> bytes);
+  // An event as the service forwards it.
+  bool Notify(const kad::AenEventRecord& event);
+  // Closes the connection to the registered client, as a service that stops would.
+  void DropClient();
+
   // For a test's sleep hook: see above. Does nothing for other waits or without a sink.
   static void PaceSender(std::uint32_t ms);
 
  private:
   void Serve(platform::PipeListenerHandle listener);
+  void Answer(const kad::MainPipeRequest& request);
   bool WaitForConnections(std::size_t count, std::uint32_t timeoutMs) const;
 
   platform::ManualEventHandle stop_ = nullptr;
@@ -52,6 +65,11 @@ class EventSink {
   std::vector<kad::MainPipeRequest> requests_;
   std::size_t connections_ = 0;
   std::atomic<std::size_t> pauses_{0};
+  std::mutex clientMutex_;
+  platform::PipeHandle client_ = nullptr;
+  std::uint8_t answerKind_ = kad::kNotificationKind;
+  std::uint32_t answerResult_ = 0;
+  bool answer_ = true;
   std::thread thread_;
 };
 

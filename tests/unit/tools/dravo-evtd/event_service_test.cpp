@@ -1,0 +1,179 @@
+// The real service against the real library in one process: a registered client gets the events
+// that a library operation fabricates, stamped on arrival and logged in the ring; bad packets are
+// dropped and the service goes on; a second service of the installation is refused.
+#include "tools/dravo-evtd/event_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kadlib/api_entries.h"
+#include "kadlib/global_config.h"
+#include "kadlib/links/fabricated_event.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+#include "tests/support/kadlib/library_fixture.h"
+
+namespace evtd_test {
+namespace {
+
+std::mutex gMutex;
+std::condition_variable gChanged;
+std::vector<kad::AenEventRecord> gEvents;
+
+void Collect(kad::AenEventRecord* event) {
+  {
+    const std::lock_guard<std::mutex> lock(gMutex);
+    gEvents.push_back(*event);
+  }
+  gChanged.notify_all();
+}
+
+class EventServiceTest : public kadlib_test::LibraryFixture {
+ protected:
+  void SetUp() override {
+    LibraryFixture::SetUp();
+    std::snprintf(kad::gConfig.mainPipeName, sizeof kad::gConfig.mainPipeName, "%s",
+                  kad::kMainPipeName);
+    if (kad::gConfig.aenLock == nullptr) kad::gConfig.aenLock = MutexCreate();
+    {
+      const std::lock_guard<std::mutex> lock(gMutex);
+      gEvents.clear();
+    }
+    home_.MakeDir("log");
+    std::string note;
+    ASSERT_TRUE(ring_.Open(RingPath(), 1000, note)) << note;
+    log_ = std::tmpfile();
+    ASSERT_NE(log_, nullptr);
+    service_ = std::make_unique<evtd::EventService>(ring_, log_);
+    thread_ = std::thread([this] { served_ = service_->Serve(stop_); });
+    for (int i = 0; i < 500 && !Listening(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  void TearDown() override {
+    if (kad::gConfig.aenStop != nullptr) kad::KadDeregisterAen(nullptr, nullptr);
+    stop_ = 1;
+    if (thread_.joinable()) thread_.join();
+    service_.reset();
+    if (log_ != nullptr) std::fclose(log_);
+    LibraryFixture::TearDown();
+  }
+  static bool Listening() {
+    platform::PipeHandle probe = nullptr;
+    if (platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &probe) != 0) {
+      return false;
+    }
+    platform::PipeClose(&probe);
+    return true;
+  }
+  std::string RingPath() const { return home_.Path("log/AenEventsLog.log"); }
+  std::string ServiceLog() const {
+    std::fflush(log_);
+    std::rewind(log_);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) text += buffer;
+    return text;
+  }
+  static std::vector<kad::AenEventRecord> WaitForEvents(std::size_t count) {
+    std::unique_lock<std::mutex> lock(gMutex);
+    gChanged.wait_for(lock, std::chrono::seconds(10), [&] { return gEvents.size() >= count; });
+    return gEvents;
+  }
+  static void Send(std::span<const std::uint8_t> bytes) {
+    platform::PipeHandle pipe = nullptr;
+    ASSERT_EQ(platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &pipe), 0u);
+    std::uint32_t written = 0;
+    EXPECT_EQ(platform::PipeWrite(pipe, bytes, &written), 0u);
+    platform::PipeClose(&pipe);
+  }
+
+  evtd::EventRing ring_;
+  std::FILE* log_ = nullptr;
+  std::unique_ptr<evtd::EventService> service_;
+  volatile std::sig_atomic_t stop_ = 0;
+  int served_ = -1;
+  std::thread thread_;
+};
+
+TEST_F(EventServiceTest, RegisteredClientGetsFabricatedEventsStampedAndLogged) {
+  kad::AenRegisterInput input{};
+  input.callback = Collect;
+  ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
+  const std::int64_t before = platform::CurrentUnixTime();
+  ASSERT_EQ(kad::KadCreateFabricatedEvent(0, 0xFFFFFFFF, kad::kEventSettingChanged,
+                                          kad::kEventDeviceController, 0, 0, 2, 9131,
+                                          "cache mode is disabled "),
+            kad::kStatusSuccess);
+  std::vector<kad::AenEventRecord> got = WaitForEvents(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_STREQ(got[0].text, "cache mode is disabled ");
+  EXPECT_EQ(got[0].eventCode, 9131u);
+  EXPECT_GE(static_cast<std::int64_t>(got[0].timeStamp), before);
+  EXPECT_LE(static_cast<std::int64_t>(got[0].timeStamp), platform::CurrentUnixTime());
+  EXPECT_EQ(ring_.header().valid, 1u);
+  std::ifstream file(RingPath(), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_EQ(content.size(), 2 * evtd::kRecordSize);
+  EXPECT_EQ(content.substr(evtd::kRecordSize, 7), "CTLR:0|");
+  EXPECT_NE(content.find("TEXT:cache mode is disabled |"), std::string::npos);
+
+  ASSERT_EQ(kad::KadDeregisterAen(nullptr, nullptr), kad::kStatusSuccess);
+  EXPECT_NE(ServiceLog().find("registered\n"), std::string::npos);
+  EXPECT_NE(ServiceLog().find("deregistered\n"), std::string::npos);
+}
+
+TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
+  const std::vector<std::uint8_t> shortPacket(100, 0x41);
+  Send(shortPacket);
+  kad::MainPipeRequest foreign{};
+  foreign.source = kad::kMainPipeSource;
+  foreign.request = kad::kMainPipeRegister;
+  std::snprintf(foreign.clientPipeName, sizeof foreign.clientPipeName, "%s",
+                "\\\\.\\Pipe\\Aen2Kad1");
+  Send({reinterpret_cast<const std::uint8_t*>(&foreign), sizeof foreign});
+  kad::AenRegisterInput input{};
+  input.callback = Collect;
+  ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
+  ASSERT_EQ(kad::KadCreateFabricatedEvent(1, 7, 9, 1, 0, 0, 2, 1, "after the bad ones"),
+            kad::kStatusSuccess);
+  ASSERT_EQ(WaitForEvents(1).size(), 1u);
+  const std::string log = ServiceLog();
+  EXPECT_NE(log.find("dropped a packet of 100 bytes from process " +
+                     std::to_string(platform::CurrentProcessId()) + ": packet of the wrong size"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(": client pipe name is not the sender's own"), std::string::npos) << log;
+  EXPECT_EQ(ring_.header().valid, 1u);  // only the event
+}
+
+TEST_F(EventServiceTest, SecondServiceOfTheInstallationIsRefused) {
+  evtd::EventService second(ring_, log_);
+  volatile std::sig_atomic_t stop = 0;
+  EXPECT_EQ(second.Serve(stop), 1);
+  EXPECT_NE(ServiceLog().find("dravo-evtd: another event service owns the main pipe"),
+            std::string::npos);
+}
+
+TEST_F(EventServiceTest, StopRequestEndsTheService) {
+  kad::MainPipeRequest stop{};
+  stop.source = kad::kMainPipeSource;
+  stop.request = evtd::kStopRequest;
+  Send({reinterpret_cast<const std::uint8_t*>(&stop), sizeof stop});
+  thread_.join();
+  EXPECT_EQ(served_, 0);
+  EXPECT_FALSE(Listening());
+}
+
+}  // namespace
+}  // namespace evtd_test
