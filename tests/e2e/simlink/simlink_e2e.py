@@ -2,7 +2,8 @@
 """Simulator mode end to end: dravo with "SIM_FLAG = 1" against a running dravo-sim gives what
 dravo gives in hardware mode on the same scenario, command for command; the calls the simulator
 does not answer give "Operation not supported."; many dravo processes at once each get their
-own answers.
+own answers; while dravo-sim serves, neither a second one nor dravo-evtd may serve the same
+main pipe.
 
   simlink_e2e.py --host linux|win --bin-dir DIR compare SCENARIO
   simlink_e2e.py --host linux|win --bin-dir DIR concurrent
@@ -125,12 +126,21 @@ def compare(host, scenario):
     print(f"ok: {len(COMMANDS)} commands on {scenario}")
 
 
+def refuse_second_services(installation):
+    for program in ("dravo-sim", "dravo-evtd"):
+        result = installation.host.run(program, ["serve"], installation.dir)
+        if result.returncode != 1:
+            fail(f"{program} serve beside a running dravo-sim: exit {result.returncode}\n"
+                 f"{result.stderr.decode(errors='replace')}")
+
+
 def concurrent(host, processes=16):
     """Many dravo processes at once against one simulator, each answered on its own pipes."""
     args = ["show", "ctlr'*'"]
     expected = run_in(host, "two-controllers", False, args)
     installation = Installation(host, "two-controllers", True)
     try:
+        refuse_second_services(installation)
         results = [None] * processes
 
         def one(slot):
