@@ -26,11 +26,11 @@ for _ in $(seq 50); do grep -q "dravo-sim: serving" "$work/sim.out" && break; sl
 grep -q "dravo-sim: serving" "$work/sim.out" || { cat "$work/sim.out"; exit 1; }
 
 report=$(farm-bench -n "$runs" --timeout $((runs * 4 + 20)) \
-  -- env VELMORA_HOME="$work/simulator" "$bin/dravo" "show" "ctlr'*'" \
-  --vs "env VELMORA_HOME=$work/hardware $bin/dravo show ctlr'*'")
+  --vs "env VELMORA_HOME=$work/hardware $bin/dravo show \"ctlr'*'\"" \
+  -- env VELMORA_HOME="$work/simulator" "$bin/dravo" "show" "ctlr'*'")
 echo "$report"
 # The median wall time of A (simulator mode), less the registration's one-second wait.
-wall=$(awk '/^A/ {a=1} a && /wall/ {print; exit}' <<<"$report" | grep -oE '[0-9]+\.[0-9]+' | sed -n 2p)
+wall=$(awk '/^A wall s/ {print $5; exit}' <<<"$report")
 if [[ -n $wall ]]; then
   awk -v w="$wall" 'BEGIN { printf "simulator mode without the 1 s wait: %.4f s (median)\n", w - 1.0 }'
 fi
