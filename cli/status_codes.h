@@ -69,6 +69,8 @@ inline constexpr StatusCode kInvalidParameterName = 0x10010035;
 inline constexpr StatusCode kInvalidPropertyName = 0x10010036;
 inline constexpr StatusCode kDuplicatePropertyName = 0x10010037;
 inline constexpr StatusCode kVirtualDiskNameLength = 0x10010039;
+// dumplog gives the same code to an event record without a time and to one outside the window.
+inline constexpr StatusCode kEventTimeMismatch = 0x10010039;
 inline constexpr StatusCode kInvalidParameterLength = 0x1001003A;
 inline constexpr StatusCode kDuplicateParameterValue = 0x1001003B;
 inline constexpr StatusCode kEventLogUnreadable = 0x1001003C;

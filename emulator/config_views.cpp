@@ -100,7 +100,7 @@ Bytes DeviceRecordOf(const State& state, const Disk& d) {
   if (IsRebuildCandidate(state, d)) candidacy |= wire::kDevRebuildCandidate;
   std::uint8_t& spare = r[offsetof(DeviceRecord, spare_flags)];
   if (free) spare |= wire::kDevSpareCandidate;
-  if (d.hot_spare) spare |= wire::kDevSpareRemovable;
+  if (d.hot_spare && !d.pinned_spare) spare |= wire::kDevSpareRemovable;
   wire::PutLe16(r, offsetof(DeviceRecord, array_id),
                 array != nullptr ? array->id : wire::kNoArrayId);
   wire::PutLe32(r, offsetof(DeviceRecord, res_handle), d.handle);

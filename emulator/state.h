@@ -355,6 +355,7 @@ struct Disk {
   Bytes log_pages = {0x00, 0x2F};              // log pages, ascending
   DiskState state = DiskState::kActive;
   bool hot_spare = false;
+  bool pinned_spare = false;  // a hot spare the controller keeps: it refuses to remove it
   FirmwareDownload download;  // the disk's microcode
 
   template <class V, class S>
@@ -381,6 +382,7 @@ struct Disk {
     v("log_pages", s.log_pages);
     v("state", s.state);
     v("hot_spare", s.hot_spare);
+    v("pinned_spare", s.pinned_spare);
     v("download", s.download);
   }
   bool operator==(const Disk&) const = default;

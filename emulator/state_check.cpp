@@ -111,6 +111,8 @@ bool CheckDisk(const State& state, const Disk& d, std::string* error) {
                 which + ": the enclosure has " + std::to_string(state.enclosure.slots) + " slots");
   if (d.hot_spare && ArrayOfDisk(state, d.handle) != nullptr)
     return Fail(error, which + ": a hot spare cannot be an array member");
+  if (d.pinned_spare && !d.hot_spare)
+    return Fail(error, which + ": only a hot spare can be pinned");
   return true;
 }
 

@@ -2,13 +2,20 @@
 
 namespace {
 
-// The other verbs of controller targets join this table as their commands are built; until then
-// they are not supported.
 constexpr VerbEntry kControllerVerbs[] = {
+    {"assignspare", executeCtlrCmdAssignSpare, formatCtlrCmdHotSpare},
+    {"clearcfg", executeCtlrCmdClrConfig, formatCtlrCmdClrConfig},
+    {"disabletasks", executeCtlrCmdDisableTasks, formatCtlrCmdDisableTasks},
+    {"dumplog", executeCtlrCmdDumplog, formatCtlrCmdDumplog},
+    {"reclaimpd", executeCtlrCmdClrReclaimPd, formatCtlrCmdReclaimPd},
+    {"resetdefault", executeCtlrCmdResetdefault, formatCtlrCmdResetdefault},
+    {"set", executeCtlrCmdSet, formatCtlrCmdSet},
     {"show", executeCtlrCmdShow, formatCtlrCmdShow},
     {"showtask", executeCtlrCmdShowTask, formatCtlrCmdShowtask},
     {"showversion", executeShowVersion, formatShowVersion},
     {"showversion_nc", nullptr, formatShowCliVersion},
+    {"unassignspare", executeCtlrCmdUnAssignSpare, formatCtlrCmdHotSpare},
+    {"update", executeCtlrCmdUpdate, formatCtlrCmdUpdate},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Stop Array Protection (0xF2): the array configuration sent back with issue_cmd on the records
 // to act on. Action 0 deletes the marked arrays, their volumes with them whether or not the host
 // stopped them first (clearing the configuration deletes running volumes), action 1 turns the
-// marked hot spares back into free disks. Every mark is checked before anything
-// changes, so a refused request leaves the configuration as it was.
+// marked hot spares back into free disks (a pinned spare is refused). Every mark is checked
+// before anything changes, so a refused request leaves the configuration as it was.
 #include <algorithm>
 #include <vector>
 
@@ -30,7 +30,8 @@ Ioasc CheckSpareRemoval(const State& state, const MarkedRecord& mark) {
   if (mark.type != wire::kRecordDevice) return kInvalidParameterList;
   const Disk* disk = FindDisk(state, mark.handle);
   if (disk == nullptr) return kInvalidParameterList;
-  return disk->hot_spare ? kGood : kParameterValueInvalid;
+  if (!disk->hot_spare) return kParameterValueInvalid;
+  return disk->pinned_spare ? kNotAllowedToHandle : kGood;
 }
 
 void DeleteArray(State& state, std::uint16_t id) {

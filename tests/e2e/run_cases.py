@@ -26,17 +26,32 @@ class CaseError(Exception):
     pass
 
 
+class Step:
+    """One run of a program in a case, with what it must print and leave behind."""
+
+    def __init__(self):
+        self.emu_commands = []  # [command, [args]] run as dravo-emu COMMAND DIR ARGS first
+        self.program = None  # "dravo", or "dravo-emu" for an emu-run step
+        self.args = None
+        self.exit_status = None
+        self.stdout = None
+        self.files = {}  # name in the working directory -> expected bytes
+
+
 class Case:
     def __init__(self, name, path, line):
         self.name = name
         self.origin = f"{path}:{line}"
         self.directory = os.path.dirname(os.path.abspath(path))
         self.install = None  # None: no installation; else the scenario name for dravo-emu init
-        self.emu_commands = []  # [command, [args]] run as dravo-emu COMMAND DIR ARGS
-        self.args = None
-        self.exit_status = None
-        self.stdout = None
+        self.install_files = []  # (path below the installation, source file)
+        self.work_files = []  # (path below the working directory, source file)
+        self.steps = [Step()]
         self.check_no_log = False
+
+    @property
+    def step(self):
+        return self.steps[-1]
 
 
 def parse_case_file(path):
@@ -44,41 +59,61 @@ def parse_case_file(path):
         data = f.read()
     cases = []
     case = None
-    stdout_lines = None
+    section = None  # the expected bytes being read: a list of lines, else None
     for number, raw in enumerate(data.splitlines(keepends=True), 1):
-        text = raw.decode("utf-8").rstrip("\r\n") if stdout_lines is None else None
         if raw.startswith(b"@@@ case "):
             if case is not None:
-                finish_case(case, stdout_lines)
+                finish_step(case, section)
+                finish_case(case)
             case = Case(raw[len(b"@@@ case "):].decode("utf-8").strip(), path, number)
             cases.append(case)
-            stdout_lines = None
+            section = None
             continue
-        if stdout_lines is not None:
-            stdout_lines.append(raw)
+        if raw.rstrip(b"\r\n") == b"@@@ then" and case is not None:
+            finish_step(case, section)
+            case.steps.append(Step())
+            section = None
             continue
+        if raw.startswith(b"--- file ") and section is not None:
+            finish_step(case, section)
+            section = []
+            case.step.files[raw[len(b"--- file "):].decode("utf-8").strip()] = section
+            continue
+        if section is not None:
+            section.append(raw)
+            continue
+        text = raw.decode("utf-8").rstrip("\r\n")
         if text.strip() == "" or text.startswith("#"):
             continue
         if case is None:
             raise CaseError(f"{path}:{number}: text before the first '@@@ case' line")
-        parse_header_line(case, text, f"{path}:{number}")
         if text == "--- stdout":
-            stdout_lines = []
+            section = []
+            case.step.stdout = section
+            continue
+        parse_header_line(case, text, f"{path}:{number}")
     if case is not None:
-        finish_case(case, stdout_lines)
+        finish_step(case, section)
+        finish_case(case)
     if not cases:
         raise CaseError(f"{path}: no cases")
     return cases
 
 
+def source_and_target(value, where):
+    words = value.split()
+    if len(words) != 2:
+        raise CaseError(f"{where}: expected 'PATH SOURCE'")
+    return words[0], words[1]
+
+
 def parse_header_line(case, text, where):
-    if text == "--- stdout":
-        return
     key, sep, value = text.partition(":")
     if not sep:
         raise CaseError(f"{where}: expected 'key: value', got {text!r}")
     # Only the one blank after the colon separates; everything after it is the value.
     value = value[1:] if value.startswith(" ") else value
+    step = case.step
     if key == "install":
         words = value.split()
         if words == ["none"]:
@@ -87,17 +122,28 @@ def parse_header_line(case, text, where):
             case.install = words[1]
         else:
             raise CaseError(f"{where}: install is 'none' or 'scenario NAME'")
+    elif key == "install-file":
+        case.install_files.append(source_and_target(value, where))
+    elif key == "work-file":
+        case.work_files.append(source_and_target(value, where))
     elif key == "emu":
         words = value.split()
         if not words:
             raise CaseError(f"{where}: emu needs a dravo-emu command")
-        case.emu_commands.append((words[0], words[1:]))
-    elif key == "run":
-        case.args = (case.args or []) + value.split()
-    elif key == "arg":
-        case.args = (case.args or []) + [value]
+        step.emu_commands.append((words[0], words[1:]))
+    elif key in ("run", "arg"):
+        if step.program == "dravo-emu":
+            raise CaseError(f"{where}: a step runs either dravo or dravo-emu")
+        step.program = "dravo"
+        step.args = (step.args or []) + (value.split() if key == "run" else [value])
+    elif key == "emu-run":
+        words = value.split()
+        if not words or step.program is not None:
+            raise CaseError(f"{where}: emu-run takes a dravo-emu command, once per step")
+        step.program = "dravo-emu"
+        step.args = words
     elif key == "exit":
-        case.exit_status = int(value)
+        step.exit_status = int(value)
     elif key == "log":
         if value.strip() != "none":
             raise CaseError(f"{where}: log takes 'none'")
@@ -106,14 +152,20 @@ def parse_header_line(case, text, where):
         raise CaseError(f"{where}: unknown key {key!r}")
 
 
-def finish_case(case, stdout_lines):
-    if case.args is None:
-        raise CaseError(f"{case.origin}: case {case.name!r} has no run/arg lines")
-    if case.exit_status is None:
-        raise CaseError(f"{case.origin}: case {case.name!r} has no exit line")
-    if stdout_lines is None:
-        raise CaseError(f"{case.origin}: case {case.name!r} has no '--- stdout' section")
-    case.stdout = b"".join(stdout_lines)
+def finish_step(case, section):
+    step = case.step
+    if step.args is None:
+        raise CaseError(f"{case.origin}: case {case.name!r}: a step has no run/arg/emu-run lines")
+    if step.exit_status is None:
+        raise CaseError(f"{case.origin}: case {case.name!r}: a step has no exit line")
+    if step.stdout is None:
+        raise CaseError(f"{case.origin}: case {case.name!r}: a step has no '--- stdout' section")
+
+
+def finish_case(case):
+    for step in case.steps:
+        step.stdout = b"".join(step.stdout)
+        step.files = {name: b"".join(lines) for name, lines in step.files.items()}
 
 
 class Host:
@@ -145,12 +197,12 @@ class Host:
     def command(self, program, args):
         return ([self.wine] if self.kind == "win" else []) + [self.program(program)] + list(args)
 
-    def run(self, program, args, install_dir, check=False):
+    def run(self, program, args, install_dir, check=False, cwd=None):
         env = dict(self.env)
         if self.kind == "linux":
             env["VELMORA_HOME"] = install_dir
         result = subprocess.run(self.command(program, args), env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, timeout=PROCESS_TIMEOUT)
+                                stderr=subprocess.PIPE, timeout=PROCESS_TIMEOUT, cwd=cwd)
         if check and result.returncode != 0:
             raise CaseError(f"{program} {' '.join(args)} failed ({result.returncode}): "
                             f"{result.stdout.decode(errors='replace')}"
@@ -187,38 +239,80 @@ def snapshot(directory):
 
 
 def run_case(host, case):
-    problems, result = run_case_once(host, case)
+    problems, silent = run_case_once(host, case)
     # Under Wine a run now and then ends with the expected exit status but without a byte of its
     # output on either stream; such a run says nothing about the program and is made once more.
-    if problems and host.kind == "win" and case.stdout and not result.stdout and not result.stderr:
-        print(f"note {case.name}: the run under Wine printed nothing at all; running it again")
-        problems, result = run_case_once(host, case)
+    if problems and host.kind == "win" and silent:
+        print(f"note {case.name}: a run under Wine printed nothing at all; running the case again")
+        problems, _ = run_case_once(host, case)
     return problems
+
+
+def copy_into(directory, target, source):
+    path = os.path.join(directory, target)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copyfile(source, path)
 
 
 def run_case_once(host, case):
     install_dir = tempfile.mkdtemp(prefix="dravo-e2e-")
+    work_dir = tempfile.mkdtemp(prefix="dravo-e2e-work-")
+    problems = []
+    silent = False
     try:
         if case.install is not None:
             host.run("dravo-emu", ["init", host.path_for_program(install_dir), "--scenario",
                                    scenario_argument(host, case)], install_dir, check=True)
-        for command, args in case.emu_commands:
-            host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args,
-                     install_dir, check=True)
+        for target, source in case.install_files:
+            copy_into(install_dir, target, os.path.join(case.directory, source))
+        for target, source in case.work_files:
+            copy_into(work_dir, target, os.path.join(case.directory, source))
         host.point_registry(install_dir if case.install is not None else None)
-        before = snapshot(install_dir)
-        result = host.run("dravo", case.args, install_dir)
-        after = snapshot(install_dir)
+        for number, step in enumerate(case.steps, 1):
+            step_problems, result = run_step(host, case, step, install_dir, work_dir)
+            if step_problems and step.stdout and not result.stdout \
+                    and not result.stderr:
+                silent = True
+            if len(case.steps) > 1:
+                step_problems = [f"step {number} ({' '.join(step.args)}): {p}"
+                                 for p in step_problems]
+            problems += step_problems
+            if step_problems:
+                break
     finally:
         shutil.rmtree(install_dir, ignore_errors=True)
+        shutil.rmtree(work_dir, ignore_errors=True)
+    return problems, silent
+
+
+def run_step(host, case, step, install_dir, work_dir):
+    for command, args in step.emu_commands:
+        host.run("dravo-emu", [command, host.path_for_program(install_dir)] + args, install_dir,
+                 check=True)
+    args = step.args
+    if step.program == "dravo-emu":
+        args = [args[0], host.path_for_program(install_dir)] + args[1:]
+    before = snapshot(install_dir)
+    result = host.run(step.program, args, install_dir, cwd=work_dir)
+    after = snapshot(install_dir)
 
     problems = []
     stdout = result.stdout.replace(b"\r\n", b"\n") if host.kind == "win" else result.stdout
-    if stdout != case.stdout:
+    if stdout != step.stdout:
         problems.append("standard output differs (- expected, + actual):\n" +
-                        show_diff(case.stdout, stdout))
-    if result.returncode != case.exit_status:
-        problems.append(f"exit status {result.returncode}, expected {case.exit_status}")
+                        show_diff(step.stdout, stdout))
+    if result.returncode != step.exit_status:
+        problems.append(f"exit status {result.returncode}, expected {step.exit_status}")
+    for name, expected in step.files.items():
+        path = os.path.join(work_dir, name)
+        if not os.path.exists(path):
+            problems.append(f"the run left no file {name}")
+            continue
+        with open(path, "rb") as f:
+            actual = f.read()
+        if actual != expected:
+            problems.append(f"file {name} differs (- expected, + actual):\n" +
+                            show_diff(expected, actual))
     if case.install is None and after:
         problems.append(f"the run wrote into an empty installation directory: {sorted(after)}")
     if case.check_no_log:

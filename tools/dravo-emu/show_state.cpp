@@ -165,7 +165,7 @@ void DescribeDisks(const State& s, std::string& out) {
       if (!IsActiveArray(*a)) use += " (inactive)";
       if (IsRebuildTarget(s, d.handle)) use += ", rebuilding";
     } else if (d.hot_spare) {
-      use = "hot spare";
+      use = d.pinned_spare ? "hot spare (pinned)" : "hot spare";
     }
     if (IsRebuildCandidate(s, d)) use += ", rebuild candidate";
     Append(out, "    %-4u 0x%08X %-8s %-16s %-4s %-8s %5llu GiB %-4s %-5s %-12s %s\n", d.slot,
@@ -205,11 +205,13 @@ void DescribeArrays(const State& s, std::string& out) {
 }
 
 void DescribeTasks(const State& s, std::string& out) {
+  // Stopped tasks keep their place and progress but no longer advance with the clock.
+  const char* stopped = s.controller.tasks_disabled ? " (stopped by the host)" : "";
   if (s.tasks.empty()) {
-    out += "  Tasks: none\n";
+    Append(out, "  Tasks: none%s\n", stopped);
     return;
   }
-  out += "  Tasks:\n";
+  Append(out, "  Tasks%s:\n", stopped);
   for (const Task& t : s.tasks) {
     const std::string where = t.array_id == 0xFFFF
                                   ? SlotOf(s, t.handle)

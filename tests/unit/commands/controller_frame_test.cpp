@@ -68,8 +68,6 @@ TEST_F(ControllerFrame, NoControllersOrNamedOneMissing) {
       {{"show", "ctlr'*'"}, {}, fe::kNoControllerAttached},
       {{"show", "ctlr3"}, {0, 1}, fe::kControllerNotFound},
       {{"showtask", "ctlr2"}, {0, 1}, fe::kControllerNotFound},
-      // A verb without routines on a controller target.
-      {{"resetdefault", "ctlr0"}, {0}, fe::kCommandNotSupported},
   };
   for (const Case& c : cases) {
     SetUp();
