@@ -38,8 +38,21 @@ COMMANDS = [
     ("showtask ctlr0 progress", "same"),
     ("showversion", "same"),
     ("showversion -d properties=(firmware)", "same"),
+    ("set ctlr0 rebuildmode=manual cachemode=disable", "same"),
+    ("set ctlr'*' cachemode=disable", "same"),
+    ("set ctlr0 bootvirtualdisk=none", "same"),
+    ("resetdefault ctlr0", "same"),
+    ("clearcfg ctlr0", "same"),
+    ("assignspare ctlr0 pdlist=0-1", "same"),
+    ("unassignspare ctlr0 pdlist=0-1", "same"),
+    ("reclaimpd ctlr0 pdlist=0-1", "same"),
+    ("dumplog ctlr0", "same"),
+    ("disabletasks ctlr0", "unsupported"),
+    ("update ctlr0 file={firmware}", "unsupported"),
 ]
 
+FIRMWARE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases", "controller",
+                        "files", "ctlr-fw-2.12.bin")
 READY = b"dravo-sim: serving"
 NOT_SUPPORTED = b"Operation not supported."
 
@@ -108,7 +121,8 @@ def run_in(host, scenario, simulator, args):
 def compare(host, scenario):
     problems = []
     for command, expected in COMMANDS:
-        args = command.split(" ")
+        args = [arg.replace("{firmware}", host.path_for_program(os.path.abspath(FIRMWARE)))
+                for arg in command.split(" ")]
         simulated, simulated_exit = run_in(host, scenario, True, args)
         if expected == "unsupported":
             if NOT_SUPPORTED not in simulated:
