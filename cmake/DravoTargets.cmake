@@ -38,9 +38,37 @@ else()
 endif()
 
 # On Windows the installation directory is one registry value for the whole machine (the whole
-# Wine prefix): tests that set or read it (every Windows test) hold this CTest resource lock, so
-# they never run side by side.
-set(DRAVO_REGISTRY_LOCK wine_registry)
+# Wine prefix): every Windows test sets or reads it. The tests run in a pool of Wine prefixes,
+# one test per prefix at a time: each takes one CTest resource of type wineprefix
+# (dravo_wine_test), and DRAVO_WINE_RUN (the crosscompiling emulator too) starts a program in
+# the prefix its test was given. scripts/wine-env.sh BUILD_DIR makes the pool (hard-linked
+# copies of the first prefix).
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND DRAVO_WINE)
+  set(DRAVO_WINE_PREFIXES 4 CACHE STRING "Wine prefixes the Windows tests run in side by side")
+  set(DRAVO_WINE_RUN ${CMAKE_BINARY_DIR}/wine-test.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-test.sh.in ${DRAVO_WINE_RUN} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DRAVO_WINE_RUN})
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-prefix-count "${DRAVO_WINE_PREFIXES}\n")
+  set(prefixes)
+  math(EXPR last "${DRAVO_WINE_PREFIXES} - 1")
+  foreach(id RANGE ${last})
+    list(APPEND prefixes "{\"id\": \"${id}\", \"slots\": 1}")
+  endforeach()
+  list(JOIN prefixes ", " prefixes)
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-resources.json
+       "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wineprefix\": [${prefixes}]}]}\n")
+  # Plain ctest in the build directory reads it.
+  set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/wine-resources.json)
+endif()
+
+# dravo_wine_test(TEST): a Windows test runs alone in one prefix of the pool.
+function(dravo_wine_test name)
+  if(DRAVO_WINE_RUN)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "wineprefix:1")
+  endif()
+endfunction()
 
 # GoogleTest: Debian's libgtest-dev natively, Debian's googletest sources for MinGW.
 macro(dravo_require_gtest)
@@ -84,7 +112,5 @@ function(dravo_unit_test name)
   endif()
   # Any test may open the log facility, which finds its directory through the installation
   # directory that a test beside it may have set.
-  if(WIN32)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${DRAVO_REGISTRY_LOCK})
-  endif()
+  dravo_wine_test(${name})
 endfunction()

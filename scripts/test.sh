@@ -39,8 +39,11 @@ cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-win -j "$jobs"
 source scripts/wine-env.sh "$root/build-win"
-trap '"$DRAVO_WINESERVER" -k >/dev/null 2>&1 || true' EXIT
-ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"
+trap dravo_wine_stop EXIT
+# One test per Wine prefix of the pool at a time. Under Wine the tests mostly wait (for
+# processes to start, the wineserver, the emulated controller), so the pool runs more of them
+# than there are cores.
+ctest --test-dir build-win --output-on-failure --timeout 300 -j "$(cat build-win/wine-prefix-count)"
 
 echo "== Packages (Debian package installed and removed; Windows ZIP under Wine)"
 scripts/package-test.sh build-win

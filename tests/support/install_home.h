@@ -2,9 +2,9 @@
 // directory of the test's own.
 // POSIX: the environment variable VELMORA_HOME. Windows: the registry value HKLM
 // "SOFTWARE\Zentrovy" "Velmora", one for the whole machine (under Wine: the whole prefix), so
-// Windows tests that set it must not run at the same time: dravo_unit_test gives every Windows
-// test linked with dravo_test_support the CTest resource lock "wine_registry"
-// (DRAVO_REGISTRY_LOCK in cmake/DravoTargets.cmake), which other tests that set it hold too.
+// Windows tests that set it must not share a prefix at the same time: every Windows test takes
+// one prefix of the build's pool, a CTest resource (dravo_wine_test in
+// cmake/DravoTargets.cmake).
 #pragma once
 
 #include <string>

@@ -52,7 +52,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     home_.MakeDir("log");
     std::string note;
     ASSERT_TRUE(ring_.Open(RingPath(), 1000, note)) << note;
-    log_ = std::tmpfile();
+    log_ = std::fopen(home_.Path("log/service.log").c_str(), "wb");
     ASSERT_NE(log_, nullptr);
     service_ = std::make_unique<evtd::EventService>(ring_, log_);
     thread_ = std::thread([this] { served_ = service_->Serve(stop_); });
@@ -77,12 +77,16 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     return true;
   }
   std::string RingPath() const { return home_.Path("log/AenEventsLog.log"); }
-  std::string ServiceLog() const {
-    std::fflush(log_);
-    std::rewind(log_);
+  // What the service has logged; with `line`, once that text is in it (or after 10 s).
+  std::string ServiceLog(const std::string& line = "") const {
     std::string text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) text += buffer;
+    for (int i = 0; i < 1000; ++i) {
+      std::fflush(log_);
+      std::ifstream file(home_.Path("log/service.log"), std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(file), {});
+      if (text.find(line) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return text;
   }
   static std::vector<kad::AenEventRecord> WaitForEvents(std::size_t count) {
@@ -129,8 +133,8 @@ TEST_F(EventServiceTest, RegisteredClientGetsFabricatedEventsStampedAndLogged) {
   EXPECT_NE(content.find("TEXT:cache mode is disabled |"), std::string::npos);
 
   ASSERT_EQ(kad::KadDeregisterAen(nullptr, nullptr), kad::kStatusSuccess);
-  EXPECT_NE(ServiceLog().find("registered\n"), std::string::npos);
-  EXPECT_NE(ServiceLog().find("deregistered\n"), std::string::npos);
+  EXPECT_NE(ServiceLog(" registered\n").find(" registered\n"), std::string::npos);
+  EXPECT_NE(ServiceLog(" deregistered\n").find(" deregistered\n"), std::string::npos);
 }
 
 TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
@@ -148,13 +152,68 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
   ASSERT_EQ(kad::KadCreateFabricatedEvent(1, 7, 9, 1, 0, 0, 2, 1, "after the bad ones"),
             kad::kStatusSuccess);
   ASSERT_EQ(WaitForEvents(1).size(), 1u);
-  const std::string log = ServiceLog();
+  const std::string log = ServiceLog(": client pipe name is not the sender's own");
   EXPECT_NE(log.find("dropped a packet of 100 bytes from process " +
                      std::to_string(platform::CurrentProcessId()) + ": packet of the wrong size"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find(": client pipe name is not the sender's own"), std::string::npos) << log;
   EXPECT_EQ(ring_.header().valid, 1u);  // only the event
+}
+
+// Many senders at once, as many processes' fabricated events would come: none is lost or doubled,
+// each is one whole record, and the client gets them all in the order the ring has them.
+TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
+  kad::AenRegisterInput input{};
+  input.callback = Collect;
+  ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
+  constexpr int kSenders = 16;
+  constexpr int kEach = 25;
+  std::vector<std::thread> senders;
+  for (int sender = 0; sender < kSenders; ++sender) {
+    senders.emplace_back([sender] {
+      for (int i = 0; i < kEach; ++i) {
+        kad::MainPipeRequest request{};
+        request.source = kad::kMainPipeSource;
+        request.request = kad::kMainPipeFabricatedEvent;
+        request.event.ctlrId = static_cast<std::uint8_t>(sender);
+        std::snprintf(request.event.text, sizeof request.event.text, "sender %d event %d", sender,
+                      i);
+        // A sender that finds every instance busy tries again, as the library does.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+          platform::PipeHandle pipe = nullptr;
+          if (platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &pipe) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+          }
+          std::uint32_t written = 0;
+          platform::PipeWrite(
+              pipe, {reinterpret_cast<const std::uint8_t*>(&request), sizeof request}, &written);
+          platform::PipeClose(&pipe);
+          break;
+        }
+      }
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  const std::vector<kad::AenEventRecord> got = WaitForEvents(kSenders * kEach);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kSenders * kEach));
+  EXPECT_EQ(ring_.header().valid, static_cast<std::uint32_t>(kSenders * kEach));
+  std::ifstream file(RingPath(), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_EQ(content.size(), (1 + got.size()) * evtd::kRecordSize);
+  // Every event once, and the client got them in the order of the ring.
+  std::vector<std::vector<bool>> seen(kSenders, std::vector<bool>(kEach, false));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const std::string record = content.substr((i + 1) * evtd::kRecordSize, evtd::kRecordSize);
+    EXPECT_NE(record.find(std::string("TEXT:") + got[i].text + "|"), std::string::npos) << record;
+    int sender = -1;
+    int event = -1;
+    ASSERT_EQ(std::sscanf(got[i].text, "sender %d event %d", &sender, &event), 2);
+    ASSERT_TRUE(sender >= 0 && sender < kSenders && event >= 0 && event < kEach);
+    EXPECT_FALSE(seen[static_cast<std::size_t>(sender)][static_cast<std::size_t>(event)]);
+    seen[static_cast<std::size_t>(sender)][static_cast<std::size_t>(event)] = true;
+  }
 }
 
 TEST_F(EventServiceTest, SecondServiceOfTheInstallationIsRefused) {
