@@ -1,6 +1,6 @@
-// The disk target handlers before their verbs are in: execute reports every command as not
-// supported and there is nothing to format. The physical disk and virtual disk work replaces these
-// with their own files.
+// The virtual disk target handlers before their verbs are in: execute reports every command as
+// not supported and there is nothing to format. The virtual disk work replaces these with files of
+// its own.
 #include "commands/target_handlers.h"
 
 #include "platform/function_trace.h"
@@ -18,14 +18,6 @@ StatusCode nothing_to_format(const char* handler) {
 }
 
 }  // namespace
-
-StatusCode validate_physdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
-StatusCode execute_physdisk(ParsedCommand&, ResultRecordArray&) {
-  return not_supported_yet("execute_physdisk");
-}
-StatusCode format_physdisk(ParsedCommand&, ResultRecordArray&) {
-  return nothing_to_format("format_physdisk");
-}
 
 StatusCode validate_virtdisk(ParsedCommand&, ResultRecordArray&) { return fe::kSuccess; }
 StatusCode execute_virtdisk(ParsedCommand&, ResultRecordArray&) {

@@ -30,10 +30,39 @@ bool HeaderIsValid(std::span<const std::uint8_t> buffer) {
              buffer.size() - wire::kPacketHeaderLength;
 }
 
-void WriteStatus(std::span<std::uint8_t> buffer, Ioasc ioasc) {
+// A disk reached through the pipe answers as a SCSI device does, and the status block carries
+// what it said: its status byte in byte 4 (CHECK CONDITION for a failed command), the length of
+// its sense data in byte 5 and fixed-format sense data from byte 32, whose key, code and
+// qualifier are those of the disk's answer. The adapter status is the controller's own word for
+// it: what only a disk says (an operation code it does not know, a block beyond its last) is an
+// invalid request to the controller.
+constexpr std::size_t kDeviceStatusAt = 4;
+constexpr std::size_t kSenseLengthAt = 5;
+constexpr std::size_t kSenseAt = 32;
+constexpr std::uint8_t kCheckCondition = 0x02;
+constexpr std::size_t kFixedSenseLength = 18;
+
+void WriteDeviceSense(std::span<std::uint8_t> status, Ioasc answer) {
+  if (answer == kGood) return;
+  status[kDeviceStatusAt] = kCheckCondition;
+  status[kSenseLengthAt] = kFixedSenseLength;
+  std::span<std::uint8_t> sense = status.subspan(kSenseAt, kFixedSenseLength);
+  sense[0] = 0x70;  // current error, fixed format
+  sense[2] = static_cast<std::uint8_t>((answer >> 24) & 0x0F);
+  sense[7] = kFixedSenseLength - 8;
+  sense[12] = static_cast<std::uint8_t>(answer >> 16);
+  sense[13] = static_cast<std::uint8_t>(answer >> 8);
+}
+
+Ioasc ControllerStatusOf(Ioasc answer) {
+  return answer == kInvalidOpcode || answer == kLbaOutOfRange ? kInvalidRequest : answer;
+}
+
+void WriteStatus(std::span<std::uint8_t> buffer, Ioasc answer, bool from_disk = false) {
   std::span<std::uint8_t> status = buffer.subspan(kStatusOffset, wire::kStatusBlockLength);
   std::fill(status.begin(), status.end(), 0);
-  wire::PutLe32(status, 0, ioasc);
+  wire::PutLe32(status, 0, ControllerStatusOf(answer));
+  if (from_disk) WriteDeviceSense(status, answer);
 }
 
 CounterKind CounterKindOf(std::uint8_t type) {
@@ -126,7 +155,8 @@ Ioasc Dispatch(State& state, const Request& request, bool* changed) {
   const Command* command = nullptr;
   switch (FindCommand(request.type, request.cdb, target.kind, &command)) {
     case Lookup::kUnknownCommand:
-      return kInvalidRequest;
+      // A disk does not know the command; the controller refuses a request it cannot place.
+      return request.type == wire::kRequestPdDirect ? kInvalidOpcode : kInvalidRequest;
     case Lookup::kWrongTarget:
       return kNotAllowedToHandle;
     case Lookup::kFound:
@@ -164,16 +194,17 @@ Outcome ExecuteIoa(State& state, std::span<std::uint8_t> buffer) {
     outcome.error = fault->value;
     return outcome;
   }
+  const bool from_disk = request.type == wire::kRequestPdDirect;
   if (fault != nullptr && fault->kind == FaultKind::kStatus) {
-    WriteStatus(buffer, fault->value);
+    WriteStatus(buffer, fault->value, from_disk);
     return outcome;
   }
   const Ioasc ioasc = Dispatch(state, request, &outcome.changed);
   if (fault != nullptr && fault->kind == FaultKind::kStatusWithData) {
-    WriteStatus(buffer, fault->value);
+    WriteStatus(buffer, fault->value, from_disk);
     return outcome;
   }
-  WriteStatus(buffer, ioasc);
+  WriteStatus(buffer, ioasc, from_disk);
   // A transfer fault lets the command take effect and loses its answer on the way back.
   if (fault != nullptr) outcome.error = platform::kErrorIoDevice;
   return outcome;

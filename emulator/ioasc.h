@@ -26,4 +26,10 @@ inline constexpr Ioasc kCommandSequenceError = 0x052C0000;  // a stale copy of t
 inline constexpr Ioasc kDeviceProtected = 0x07270000;  // a read-write protected disk
 inline constexpr Ioasc kVolumeSetNotFunctional = 0x07279600;
 
+// What only a disk answers through the pipe, as its sense key, code and qualifier: the status
+// block reports them to the host as the disk's sense data, with kInvalidRequest as the adapter
+// status.
+inline constexpr Ioasc kInvalidOpcode = 0x05200000;  // an operation code it does not know
+inline constexpr Ioasc kLbaOutOfRange = 0x05210000;  // a block beyond its last
+
 }  // namespace emu

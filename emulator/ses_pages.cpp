@@ -16,15 +16,66 @@ constexpr std::uint8_t kSasProtocol = 0x06;
 constexpr std::uint8_t kElementIndexPresent = 0x10;
 constexpr std::uint8_t kInvalid = 0x80;
 constexpr std::uint8_t kExpanderDescriptorType = 0x40;
-constexpr std::uint8_t kSelect = 0x80;
-constexpr std::uint8_t kIdentify = 0x02;  // byte 2: IDENT in status, RQST IDENT in control
+// Device slot element bits. The status and the control form share their places: what a status
+// element reports in a bit, a control element requests with it.
+constexpr std::uint8_t kSelect = 0x80;       // byte 0, control only
+constexpr std::uint8_t kDisabled = 0x20;     // byte 0: DISABLED / DISABLE
+constexpr std::uint8_t kInsert = 0x08;       // byte 2: READY TO INSERT / RQST INSERT
+constexpr std::uint8_t kRemove = 0x04;       // byte 2: RMV / RQST REMOVE
+constexpr std::uint8_t kIdentify = 0x02;     // byte 2: IDENT / RQST IDENT
+constexpr std::uint8_t kFaultSensed = 0x40;  // byte 3, status only
+constexpr std::uint8_t kBypassA = 0x08;      // byte 3: BYPASSED A / ENABLE BYP A
+constexpr std::uint8_t kBypassB = 0x04;      // byte 3: BYPASSED B / ENABLE BYP B
+// Page header byte 1: the enclosure's INFO, NON-CRIT, CRIT and UNRECOV indicators.
+constexpr std::uint8_t kIndicatorBits = 0x0F;
+constexpr std::uint8_t kNonCritical = 0x04;
+constexpr std::uint8_t kCritical = 0x02;
+constexpr std::uint8_t kUnrecoverable = 0x01;
+constexpr std::uint8_t kStatusNonCritical = 0x03;
+constexpr std::uint8_t kStatusUnrecoverable = 0x04;
 constexpr std::uint8_t kStatusOk = 0x01;
 constexpr std::uint8_t kStatusCritical = 0x02;
 constexpr std::uint8_t kStatusNotInstalled = 0x05;
 constexpr std::size_t kPhyDescriptor = 28;
 
-bool HasIdentify(const Enclosure& e, std::uint8_t slot) {
-  return std::find(e.identify.begin(), e.identify.end(), slot) != e.identify.end();
+bool Listed(const Bytes& slots, std::uint8_t slot) {
+  return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+// Adds or removes `slot`, keeping the list ascending.
+void SetListed(Bytes& slots, std::uint8_t slot, bool on) {
+  std::erase(slots, slot);
+  if (on) slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
+}
+
+// A slot's status element: its status code and what was asked of it; the enclosure bypasses a
+// failed device on its own.
+Bytes SlotElement(const State& state, std::uint8_t slot, std::uint8_t status) {
+  const Enclosure& e = state.enclosure;
+  const Disk* disk = FindDiskInSlot(state, slot);
+  const bool failed = disk != nullptr && disk->state == DiskState::kFailed;
+  Bytes element = {static_cast<std::uint8_t>(status & 0x0F), slot, 0, 0};
+  if (Listed(e.disabled, slot)) element[0] |= kDisabled;
+  if (Listed(e.insertion, slot)) element[2] |= kInsert;
+  if (Listed(e.removal, slot)) element[2] |= kRemove;
+  if (Listed(e.identify, slot)) element[2] |= kIdentify;
+  if (failed) element[3] |= kFaultSensed;
+  if (failed || Listed(e.bypassed, slot)) element[3] |= kBypassA | kBypassB;
+  return element;
+}
+
+// The indicators the status page header reports: those the elements' statuses raise, and those
+// a control page requested.
+std::uint8_t Indicators(const State& state, const std::vector<SesElementType>& types) {
+  std::uint8_t flags = state.enclosure.indicators;
+  for (const SesElementType& t : types) {
+    for (std::uint8_t status : t.statuses) {
+      if ((status & 0x0F) == kStatusCritical) flags |= kCritical;
+      if ((status & 0x0F) == kStatusNonCritical) flags |= kNonCritical;
+      if ((status & 0x0F) == kStatusUnrecoverable) flags |= kUnrecoverable;
+    }
+  }
+  return flags;
 }
 
 std::uint8_t SlotStatus(const State& state, std::uint8_t slot) {
@@ -74,16 +125,15 @@ Bytes Status(const State& state, const std::vector<SesElementType>& types) {
         body.end(),
         {static_cast<std::uint8_t>(t.statuses.empty() ? kStatusNotInstalled : kStatusOk), 0, 0, 0});
     for (std::size_t i = 0; i < t.statuses.size(); ++i) {
-      Bytes element = {static_cast<std::uint8_t>(t.statuses[i] & 0x0F), 0, 0, 0};
-      if (t.type == kDeviceSlotElement) {
-        const auto slot = static_cast<std::uint8_t>(i);
-        element[1] = slot;
-        if (HasIdentify(state.enclosure, slot)) element[2] |= kIdentify;
-      }
+      const Bytes element = t.type == kDeviceSlotElement
+                                ? SlotElement(state, static_cast<std::uint8_t>(i), t.statuses[i])
+                                : Bytes{static_cast<std::uint8_t>(t.statuses[i] & 0x0F), 0, 0, 0};
       body.insert(body.end(), element.begin(), element.end());
     }
   }
-  return WithHeader(0x02, body);
+  Bytes page = WithHeader(0x02, body);
+  page[1] = Indicators(state, types);
+  return page;
 }
 
 Bytes SlotDescriptor(const State& state, std::uint8_t index, std::uint8_t slot) {
@@ -169,21 +219,26 @@ Ioasc ApplyEnclosureControl(State& state, std::span<const std::uint8_t> page, bo
   for (const SesElementType& t : types) expected += kDescriptor * (1 + t.statuses.size());
   if (page.size() != expected || page[0] != 0x02 || wire::GetBe16(page, 2) + 4u != page.size())
     return kInvalidParameterList;
-  if (wire::GetBe32(page, 4) != kGeneration) return kInvalidParameterList;
-  Bytes identify = state.enclosure.identify;
+  if ((page[1] & ~kIndicatorBits) != 0 || wire::GetBe32(page, 4) != kGeneration)
+    return kInvalidParameterList;
+  Enclosure requested = state.enclosure;
+  requested.indicators |= page[1];
   std::size_t at = kPageHeader;
   for (const SesElementType& t : types) {
     at += kDescriptor;  // the overall element
     for (std::size_t i = 0; i < t.statuses.size(); ++i, at += kDescriptor) {
+      // An element without SELECT asks for nothing, whatever its other bits hold.
       if (t.type != kDeviceSlotElement || (page[at] & kSelect) == 0) continue;
       const auto slot = static_cast<std::uint8_t>(i);
-      std::erase(identify, slot);
-      if ((page[at + 2] & kIdentify) != 0) identify.push_back(slot);
+      SetListed(requested.disabled, slot, (page[at] & kDisabled) != 0);
+      SetListed(requested.insertion, slot, (page[at + 2] & kInsert) != 0);
+      SetListed(requested.removal, slot, (page[at + 2] & kRemove) != 0);
+      SetListed(requested.identify, slot, (page[at + 2] & kIdentify) != 0);
+      SetListed(requested.bypassed, slot, (page[at + 3] & (kBypassA | kBypassB)) != 0);
     }
   }
-  std::sort(identify.begin(), identify.end());
-  if (identify != state.enclosure.identify) {
-    state.enclosure.identify = identify;
+  if (!(requested == state.enclosure)) {
+    state.enclosure = std::move(requested);
     *changed = true;
   }
   return kGood;

@@ -37,9 +37,11 @@ inline constexpr EnumName<Interface> kInterfaceNames[] = {{Interface::kSas, "sas
                                                           {Interface::kSataAlt, "sata-alt"}};
 constexpr std::span<const EnumName<Interface>> EnumNames(Interface) { return kInterfaceNames; }
 
-// Media type of a disk's configuration table entry (byte 4 bits 4-6).
-enum class Media : std::uint8_t { kSsd = 0, kHdd = 1 };
-inline constexpr EnumName<Media> kMediaNames[] = {{Media::kSsd, "ssd"}, {Media::kHdd, "hdd"}};
+// Media type of a disk's configuration table entry (byte 4 bits 4-6); the code field has room
+// for media a management tool does not know by name (kOther).
+enum class Media : std::uint8_t { kSsd = 0, kHdd = 1, kOther = 2 };
+inline constexpr EnumName<Media> kMediaNames[] = {
+    {Media::kSsd, "ssd"}, {Media::kHdd, "hdd"}, {Media::kOther, "other"}};
 constexpr std::span<const EnumName<Media>> EnumNames(Media) { return kMediaNames; }
 
 enum class DiskState : std::uint8_t { kActive, kFailed, kRwProtected, kMissing };
@@ -310,6 +312,14 @@ struct Enclosure {
   std::string serial = "BP8A1193";
   std::uint8_t slots = 8;
   Bytes identify;  // slots whose identify (locate) indication is on
+  // What enclosure control pages asked of the slots and of the enclosure's own indicators: the
+  // slots bypassed, prepared for removal, readied for insertion and disabled (ascending), and the
+  // INFO, NON-CRIT, CRIT and UNRECOV indicators (bits 3-0) requested.
+  Bytes bypassed;
+  Bytes removal;
+  Bytes insertion;
+  Bytes disabled;
+  std::uint8_t indicators = 0;
   Bytes diagnostic_pages = {0x00, 0x01, 0x02, 0x0A};  // the SES pages it answers
   std::vector<EnclosureElement> elements = {{0x02, {1, 1}}, {0x03, {1, 1, 1}}, {0x04, {1, 1}},
                                             {0x18, {1}},    {0x08, {1}},       {0x12, {1, 1}}};
@@ -324,10 +334,33 @@ struct Enclosure {
     v("serial", s.serial);
     v("slots", s.slots);
     v("identify", s.identify);
+    v("bypassed", s.bypassed);
+    v("removal", s.removal);
+    v("insertion", s.insertion);
+    v("disabled", s.disabled);
+    v("indicators", s.indicators);
     v("diagnostic_pages", s.diagnostic_pages);
     v("elements", s.elements);
   }
   bool operator==(const Enclosure&) const = default;
+};
+
+// A range of a volume's or a disk's blocks that was written: `data` holds `blocks` blocks, or is
+// empty when they were all written with zeros. Extents never overlap; blocks outside them read as
+// zeros.
+struct Extent {
+  static constexpr bool kRecord = true;
+  std::uint64_t lba = 0;
+  std::uint64_t blocks = 0;
+  Bytes data;
+
+  template <class V, class S>
+  static void Fields(V& v, S& s) {
+    v("lba", s.lba);
+    v("blocks", s.blocks);
+    v("data", s.data);
+  }
+  bool operator==(const Extent&) const = default;
 };
 
 // A physical disk in one enclosure slot.
@@ -355,8 +388,9 @@ struct Disk {
   Bytes log_pages = {0x00, 0x2F};              // log pages, ascending
   DiskState state = DiskState::kActive;
   bool hot_spare = false;
-  bool pinned_spare = false;  // a hot spare the controller keeps: it refuses to remove it
-  FirmwareDownload download;  // the disk's microcode
+  bool pinned_spare = false;    // a hot spare the controller keeps: it refuses to remove it
+  FirmwareDownload download;    // the disk's microcode
+  std::vector<Extent> sectors;  // what was written to the disk itself, through the pipe
 
   template <class V, class S>
   static void Fields(V& v, S& s) {
@@ -384,25 +418,9 @@ struct Disk {
     v("hot_spare", s.hot_spare);
     v("pinned_spare", s.pinned_spare);
     v("download", s.download);
+    v("sectors", s.sectors);
   }
   bool operator==(const Disk&) const = default;
-};
-
-// A range of a volume's blocks that was written: `data` holds `blocks` blocks, or is empty when
-// they were all written with zeros. Extents never overlap; blocks outside them read as zeros.
-struct Extent {
-  static constexpr bool kRecord = true;
-  std::uint64_t lba = 0;
-  std::uint64_t blocks = 0;
-  Bytes data;
-
-  template <class V, class S>
-  static void Fields(V& v, S& s) {
-    v("lba", s.lba);
-    v("blocks", s.blocks);
-    v("data", s.data);
-  }
-  bool operator==(const Extent&) const = default;
 };
 
 struct BadBlock {

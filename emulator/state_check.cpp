@@ -5,6 +5,7 @@
 
 #include "emulator/config_views.h"
 #include "emulator/derive.h"
+#include "emulator/extents.h"
 #include "emulator/faults.h"
 #include "wire/array_config_records.h"
 #include "wire/config_table.h"
@@ -113,6 +114,8 @@ bool CheckDisk(const State& state, const Disk& d, std::string* error) {
     return Fail(error, which + ": a hot spare cannot be an array member");
   if (d.pinned_spare && !d.hot_spare)
     return Fail(error, which + ": only a hot spare can be pinned");
+  if (!ExtentsFit(d.sectors, d.blocks, d.block_size))
+    return Fail(error, which + ": the written sectors overlap or do not fit");
   return true;
 }
 
@@ -142,13 +145,8 @@ bool CheckArray(const State& state, const Array& a, std::string* error) {
     if (b.blocks == 0 || b.lba + b.blocks > VolumeBlocks(a))
       return Fail(error, which + ": a bad block range lies outside the volume");
   }
-  std::uint64_t next = 0;
-  for (const Extent& e : a.sectors) {
-    if (e.blocks == 0 || e.lba < next || e.lba + e.blocks > VolumeBlocks(a) ||
-        (!e.data.empty() && e.data.size() != e.blocks * block_size))
-      return Fail(error, which + ": the written sectors overlap or do not fit");
-    next = e.lba + e.blocks;
-  }
+  if (!ExtentsFit(a.sectors, VolumeBlocks(a), block_size))
+    return Fail(error, which + ": the written sectors overlap or do not fit");
   return true;
 }
 
@@ -192,11 +190,16 @@ bool CheckSizes(const State& state, std::string* error) {
   for (const EnclosureElement& e : state.enclosure.elements) elements += e.statuses.size();
   if (state.enclosure.elements.size() > kMaxElementTypes || elements > kMaxElements)
     return Fail(error, "more enclosure elements than its SES pages hold");
-  std::set<std::uint8_t> identify;
-  for (std::uint8_t slot : state.enclosure.identify) {
-    if (slot >= state.enclosure.slots || !identify.insert(slot).second)
-      return Fail(error, "an identify slot is not one of the enclosure's slots, or listed twice");
+  const Enclosure& e = state.enclosure;
+  for (const Bytes* slots : {&e.identify, &e.bypassed, &e.removal, &e.insertion, &e.disabled}) {
+    std::set<std::uint8_t> seen;
+    for (std::uint8_t slot : *slots) {
+      if (slot >= e.slots || !seen.insert(slot).second)
+        return Fail(error,
+                    "a slot of the enclosure's lists is not one of its slots, or is listed twice");
+    }
   }
+  if (e.indicators > 0x0F) return Fail(error, "the enclosure has four indicators (bits 3-0)");
   return true;
 }
 

@@ -886,6 +886,10 @@ inline constexpr std::uint32_t kPassThruThroughController = 0;
 inline constexpr std::uint32_t kPassThruIoa = 1;
 inline constexpr std::uint32_t kPassThruDriverQuery = 2;
 inline constexpr std::uint32_t kPassThruToDisk = 5;
+// The status area a pass-through request points to: the controller's whole status block.
+inline constexpr std::size_t kPassThruStatusSize = 304;
+// The largest dataLength of a pass-through request (indices 45 and 46): 16 MiB.
+inline constexpr std::uint32_t kMaxPassThruDataLength = 16u * 1024 * 1024;
 // Data directions of the pass-through records.
 inline constexpr std::uint32_t kDirectionIn = 0;
 inline constexpr std::uint32_t kDirectionOut = 1;

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Whole-process timing of `dravo show ctlr'*'` on the emulated controller of the default scenario.
+"""Whole-process timing of a `dravo show` on the emulated controller of the default scenario.
 
-Runs the command and the parse-only `dravo show -e ctlr0` of the same binary alternately, in one
-run, against one fresh installation, and prints the median wall time of each, their ratio, and the
-emulator's request counts of one `show ctlr'*'`.
+Runs `dravo show TARGET` and the parse-only `dravo show -e PARSE_TARGET` of the same binary
+alternately, in one run, against one fresh installation, and prints the median wall time of each,
+their ratio, and the emulator's request counts of one `show TARGET`.
 
   bench/controller/show_timing.py [--bin-dir build/bin] [--runs 200] [--scenario default]
+      [--target "ctlr'*'"] [--parse-target ctlr0]
+
+For the physical disks: --target "ctlr0/pdisk'*'" --parse-target "ctlr0/pdisk'*'".
 """
 
 import argparse
@@ -33,6 +36,8 @@ def main():
     parser.add_argument("--bin-dir", default="build/bin")
     parser.add_argument("--runs", type=int, default=200)
     parser.add_argument("--scenario", default="default")
+    parser.add_argument("--target", default="ctlr'*'")
+    parser.add_argument("--parse-target", default="ctlr0")
     options = parser.parse_args()
 
     dravo = os.path.join(options.bin_dir, "dravo")
@@ -42,8 +47,8 @@ def main():
         subprocess.run([emu, "init", install, "--scenario", options.scenario], check=True,
                        stdout=subprocess.DEVNULL)
         env = dict(os.environ, VELMORA_HOME=install)
-        show = [dravo, "show", "ctlr'*'"]
-        parse_only = [dravo, "show", "-e", "ctlr0"]
+        show = [dravo, "show", options.target]
+        parse_only = [dravo, "show", "-e", options.parse_target]
 
         for _ in range(5):  # warm the caches of both
             timed_run(show, env)
@@ -63,10 +68,10 @@ def main():
     show_median = statistics.median(show_times)
     parse_median = statistics.median(parse_times)
     print(f"runs: {options.runs} of each, scenario {options.scenario}")
-    print(f"dravo show ctlr'*'     median {show_median:.2f} ms")
-    print(f"dravo show -e ctlr0    median {parse_median:.2f} ms")
-    print(f"ratio                  {show_median / parse_median:.2f}")
-    print("requests of one show ctlr'*':")
+    print(f"dravo show {options.target:<22} median {show_median:.2f} ms")
+    print(f"dravo show -e {options.parse_target:<19} median {parse_median:.2f} ms")
+    print(f"ratio {show_median / parse_median:.2f}")
+    print(f"requests of one show {options.target}:")
     print(counters, end="")
 
 

@@ -1,8 +1,9 @@
 // ATA PASS-THROUGH (16) to a SATA disk through the pipe: the ATA commands a management tool
 // sends to such a disk. IDENTIFY DEVICE answers the 512-byte identify data of the disk's
-// identity; SMART READ DATA a data structure without attributes; SMART RETURN STATUS, CHECK
-// POWER MODE and the cache flushes complete without data. Any other command ends with an ATA
-// device status error. SAS disks do not translate ATA commands and refuse the block.
+// identity; READ and WRITE SECTORS (EXT) move the disk's own blocks by PIO; SMART READ DATA a
+// data structure without attributes; SMART RETURN STATUS, CHECK POWER MODE and the cache flushes
+// complete without data. The disk aborts any other command, which the controller reports as an
+// ATA device status error. SAS disks do not translate ATA commands and refuse the block.
 #include <algorithm>
 #include <numeric>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "wire/byte_order.h"
 #include "emulator/derive.h"
 #include "emulator/handlers/disk_access.h"
+#include "emulator/handlers/disk_media.h"
 #include "emulator/handlers/handlers.h"
 
 namespace emu {
@@ -25,6 +27,13 @@ constexpr std::uint8_t kSmartReturnStatus = 0xDA;
 constexpr std::uint8_t kCheckPowerMode = 0xE5;
 constexpr std::uint8_t kFlushCache = 0xE7;
 constexpr std::uint8_t kFlushCacheExt = 0xEA;
+constexpr std::uint8_t kReadSectors = 0x20;
+constexpr std::uint8_t kReadSectorsExt = 0x24;
+constexpr std::uint8_t kWriteSectors = 0x30;
+constexpr std::uint8_t kWriteSectorsExt = 0x34;
+constexpr std::uint8_t kPioDataIn = 4;
+constexpr std::uint8_t kPioDataOut = 5;
+constexpr std::uint8_t kLbaMode = 0x40;  // device register
 
 // ATA words are little-endian.
 void PutWord(Bytes& d, std::size_t word, std::uint16_t v) { wire::PutLe16(d, 2 * word, v); }
@@ -100,6 +109,45 @@ Bytes SmartData() {
   return d;
 }
 
+// The registers of the command block, each pair's extended (previous) byte first.
+struct SectorRange {
+  std::uint64_t lba;
+  std::uint64_t count;
+};
+
+SectorRange RangeOf(std::span<const std::uint8_t> cdb, bool extended) {
+  if (!extended) {
+    const std::uint64_t lba = (std::uint64_t{cdb[13] & 0x0Fu} << 24) |
+                              (std::uint64_t{cdb[12]} << 16) | (std::uint64_t{cdb[10]} << 8) |
+                              cdb[8];
+    return {lba, cdb[6] == 0 ? 256u : cdb[6]};
+  }
+  const std::uint64_t lba = (std::uint64_t{cdb[11]} << 40) | (std::uint64_t{cdb[9]} << 32) |
+                            (std::uint64_t{cdb[7]} << 24) | (std::uint64_t{cdb[12]} << 16) |
+                            (std::uint64_t{cdb[10]} << 8) | cdb[8];
+  const std::uint64_t count = wire::GetBe16(cdb, 5);
+  return {lba, count == 0 ? 65536u : count};
+}
+
+// READ and WRITE SECTORS (EXT): PIO in the direction of the command, addressed by LBA; a block
+// whose protocol or direction does not fit the command is refused as it stands.
+Ioasc TransferSectors(Context& ctx, bool write, bool extended) {
+  const auto cdb = ctx.cdb();
+  const std::uint8_t protocol = (cdb[1] >> 1) & 0x0F;
+  if (protocol != (write ? kPioDataOut : kPioDataIn) || ctx.request.data_out != write)
+    return kInvalidRequest;
+  if ((cdb[13] & kLbaMode) == 0) return kAtaDeviceStatusError;  // no CHS addressing here
+  const SectorRange range = RangeOf(cdb, extended);
+  if (const Ioasc refused = DiskTransferRefusal(ctx, range.lba, range.count); refused != kGood)
+    return refused;
+  if (write) {
+    WriteDiskBlocks(ctx, range.lba);
+  } else {
+    ReadDiskBlocks(ctx, range.lba);
+  }
+  return kGood;
+}
+
 Ioasc DataIn(Context& ctx, const Bytes& data) {
   if (ctx.request.data_out) return kInvalidRequest;
   return ctx.Answer(data, data.size());
@@ -120,6 +168,14 @@ Ioasc HandleAtaPassThrough16(Context& ctx) {
     case kSmart:
       if (features == kSmartReadData) return DataIn(ctx, SmartData());
       return features == kSmartReturnStatus ? kGood : kAtaDeviceStatusError;
+    case kReadSectors:
+      return TransferSectors(ctx, false, false);
+    case kReadSectorsExt:
+      return TransferSectors(ctx, false, true);
+    case kWriteSectors:
+      return TransferSectors(ctx, true, false);
+    case kWriteSectorsExt:
+      return TransferSectors(ctx, true, true);
     case kCheckPowerMode:
     case kFlushCache:
     case kFlushCacheExt:

@@ -72,6 +72,11 @@ Ioasc HandleLogSense(Context& ctx);
 Ioasc HandleRedundancyInfo(Context& ctx);
 // ata_pass_through.cpp: ATA commands to SATA disks through the pipe.
 Ioasc HandleAtaPassThrough16(Context& ctx);
+// disk_media.cpp: READ and WRITE (10) and (16) of a disk through the pipe.
+Ioasc HandleDiskRead10(Context& ctx);
+Ioasc HandleDiskRead16(Context& ctx);
+Ioasc HandleDiskWrite10(Context& ctx);
+Ioasc HandleDiskWrite16(Context& ctx);
 // volume_write.cpp: WRITE (10) and (16) of volumes.
 Ioasc HandleWrite10(Context& ctx);
 Ioasc HandleWrite16(Context& ctx);

@@ -2,6 +2,8 @@
 // locate request of index 35 in the locked controller frame.
 #include "kadlib/devices/locate.h"
 
+#include <algorithm>
+
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/transport/array_config_walker.h"
@@ -21,6 +23,8 @@ namespace {
 // RQST IDENT (control) in byte 2.
 inline constexpr std::uint8_t kSelect = 0x80;
 inline constexpr std::uint8_t kIdentify = 0x02;
+// Page code, flags, page length and generation code.
+inline constexpr std::size_t kSesPageHeaderSize = 8;
 
 // The enclosure's pages a locate reads, each in a buffer of its own.
 struct LocatePages {
@@ -61,6 +65,21 @@ StatusCode ReadLocatePages(std::uint8_t ctlrId, std::uint32_t enclosure, LocateP
   if (status != kStatusSuccess) return status;
   return ReadPage(ctlrId, enclosure, kSesAdditionalStatus, pages.additional,
                   "ERROR :  Failed to query Additional Status Desc Page");
+}
+
+// The enclosure control page of a locate, in `control` (as long as the status page, zeroed).
+// A status page is no control page: what its elements and its header report (bypassed, ready
+// for removal, disabled, the enclosure's critical condition) would, sent back, request exactly
+// that. So the control page carries the status page's header with its flags cleared (the
+// generation code tells the enclosure which configuration it was built for), and one selected
+// element, the slot's, that asks for nothing but the identify indication on or off; every other
+// element is left unselected, which the enclosure ignores.
+void BuildLocateControlPage(std::span<const std::uint8_t> status, std::size_t elementOffset,
+                            bool identify, std::span<std::uint8_t> control) {
+  std::copy_n(status.begin(), kSesPageHeaderSize, control.begin());
+  control[1] = 0;
+  control[elementOffset] = kSelect;
+  control[elementOffset + 2] = identify ? kIdentify : 0;
 }
 
 }  // namespace
@@ -109,29 +128,26 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
                enclosureId, slot);
     return kStatusInvalidInput;
   }
-  std::uint8_t* element = pages.status.data() + offset;
-  switch (operation) {
-    case kLocateQuery:
-      *state = (element[2] & kIdentify) != 0 ? 1 : 0;
-      return kStatusSuccess;
-    case kLocateOn:
-      element[0] |= kSelect;
-      element[2] |= kIdentify;
-      break;
-    case kLocateOff:
-      element[0] |= kSelect;
-      element[2] = static_cast<std::uint8_t>(element[2] & ~kIdentify);
-      break;
-    default:
-      LogMessage(2, "ERROR : Invalid locate Operation");
-      return kStatusInvalidInput;
+  const std::uint8_t* element = pages.status.data() + offset;
+  if (operation == kLocateQuery) {
+    *state = (element[2] & kIdentify) != 0 ? 1 : 0;
+    return kStatusSuccess;
   }
-  // Back as the enclosure control page: the whole page as read, one element changed. A page
-  // longer than what was read cannot be sent back whole.
+  if (operation != kLocateOn && operation != kLocateOff) {
+    LogMessage(2, "ERROR : Invalid locate Operation");
+    return kStatusInvalidInput;
+  }
   const std::size_t length = std::size_t{LoadBe16(pages.status.data() + 2)} + 4;
-  if (length > pages.status.size()) return kStatusInvalidInput;
-  status = KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, pages.status.span().first(length),
-                          true);
+  // A page shorter than its header and the slot's element, or longer than what was read, cannot
+  // be answered with a control page of its own configuration.
+  if (length > pages.status.size() || offset + kSesDescriptorSize > length) {
+    return kStatusInvalidInput;
+  }
+  ZeroedBuffer control(length);
+  if (!control.ok()) return kStatusRequestFailed;
+  BuildLocateControlPage(pages.status.span().first(length), offset, operation == kLocateOn,
+                         control.span());
+  status = KadSesTransfer(ctlrId, enclosure, kSesEnclosureStatus, control.span(), true);
   if (status != kStatusSuccess)
     LogMessage(2, "ERROR : Send Diagnostic failed for locate on Pd <>-<>");
   return status;

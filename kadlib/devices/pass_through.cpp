@@ -16,10 +16,15 @@ namespace kad {
 namespace {
 
 inline constexpr std::uint32_t kIdIsCompositePdId = 1;
+static_assert(kPassThruStatusSize == sizeof(wire::IoaStatus));
 
-// A data length needs its buffer, and the controller must be one of the table's.
+// A data length needs its buffer, and the controller must be one of the table's. The caller's
+// length goes into the request packet after its 848 fixed bytes and is allocated once more there:
+// a length the packet's 32-bit length field cannot carry, or beyond what any one command moves
+// (16 MiB, the most a 24-bit length addresses), is refused before anything is allocated or sent.
 bool IsValidInput(std::uint8_t ctlrId, std::uint32_t dataLength, const void* dataBuffer) {
-  return (dataLength == 0 || dataBuffer != nullptr) && CheckControllerId(ctlrId) == kStatusSuccess;
+  return (dataLength == 0 || dataBuffer != nullptr) && dataLength <= kMaxPassThruDataLength &&
+         CheckControllerId(ctlrId) == kStatusSuccess;
 }
 
 std::span<std::uint8_t> DataOf(void* buffer, std::uint32_t length) {

@@ -2,6 +2,7 @@
 // driver in one buffer that carries the request in and the answer out.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/function_trace.h"
 #include "kadlib/transport/byte_order.h"
@@ -50,6 +51,11 @@ StatusCode _ztv_ioctl(platform::DeviceHandle device, std::uint32_t resourceHandl
                       wire::IoaStatus* status, std::uint32_t retries, const AdditionalData* extra) {
   const platform::FunctionTrace trace(__func__);
   KadDumpHex(cdb, sizeof(Cdb), "CDB");
+  // The packet's length field counts the fixed part and the data in 32 bits: a longer packet
+  // would tell the driver a length it does not have.
+  if (data.size() > std::numeric_limits<std::uint32_t>::max() - wire::kIoaRequestFixedSize) {
+    return kStatusInvalidInput;
+  }
 
   ZeroedBuffer packet(wire::kIoaRequestFixedSize + data.size());
   if (!packet.ok()) {

@@ -36,6 +36,7 @@ class Step:
         self.exit_status = None
         self.stdout = None
         self.files = {}  # name in the working directory -> expected bytes
+        self.file_checks = []  # (name, None, size) or (name, offset, bytes): binary data checks
 
 
 class Case:
@@ -142,6 +143,8 @@ def parse_header_line(case, text, where):
             raise CaseError(f"{where}: emu-run takes a dravo-emu command, once per step")
         step.program = "dravo-emu"
         step.args = words
+    elif key in ("expect-size", "expect-hex", "expect-text"):
+        step.file_checks.append(parse_file_check(key, value, where))
     elif key == "exit":
         step.exit_status = int(value)
     elif key == "log":
@@ -150,6 +153,39 @@ def parse_header_line(case, text, where):
         case.check_no_log = True
     else:
         raise CaseError(f"{where}: unknown key {key!r}")
+
+
+def parse_file_check(key, value, where):
+    """expect-size: NAME N; expect-hex: NAME OFFSET HEX; expect-text: NAME OFFSET TEXT."""
+    words = value.split(" ", 2)
+    try:
+        if key == "expect-size" and len(words) == 2:
+            return words[0], None, int(words[1])
+        if key != "expect-size" and len(words) == 3:
+            data = bytes.fromhex(words[2]) if key == "expect-hex" else words[2].encode()
+            return words[0], int(words[1]), data
+    except ValueError:
+        pass
+    raise CaseError(f"{where}: {key} takes NAME and " +
+                    ("N" if key == "expect-size" else "OFFSET DATA"))
+
+
+def check_file_data(work_dir, checks):
+    """Binary data a step left in the working directory: its size, or bytes at an offset."""
+    problems = []
+    for name, offset, expected in checks:
+        path = os.path.join(work_dir, name)
+        if not os.path.exists(path):
+            problems.append(f"the run left no file {name}")
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if offset is None and len(data) != expected:
+            problems.append(f"file {name} holds {len(data)} bytes, expected {expected}")
+        if offset is not None and data[offset:offset + len(expected)] != expected:
+            problems.append(f"file {name} holds {data[offset:offset + len(expected)]!r} at "
+                            f"{offset}, expected {expected!r}")
+    return problems
 
 
 def finish_step(case, section):
@@ -313,6 +349,7 @@ def run_step(host, case, step, install_dir, work_dir):
         if actual != expected:
             problems.append(f"file {name} differs (- expected, + actual):\n" +
                             show_diff(expected, actual))
+    problems += check_file_data(work_dir, step.file_checks)
     if case.install is None and after:
         problems.append(f"the run wrote into an empty installation directory: {sorted(after)}")
     if case.check_no_log:

@@ -31,6 +31,25 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
   return text;
 }
 
+// Slot numbers joined with ",", or "none".
+std::string SlotList(const Bytes& slots) {
+  std::vector<std::string> numbers;
+  for (std::uint8_t slot : slots) numbers.push_back(std::to_string(slot));
+  return numbers.empty() ? "none" : Join(numbers, ",");
+}
+
+const char* MediaText(Media media) {
+  switch (media) {
+    case Media::kSsd:
+      return "SSD";
+    case Media::kHdd:
+      return "HDD";
+    case Media::kOther:
+      break;
+  }
+  return "?";
+}
+
 unsigned long long GiB(std::uint64_t blocks, std::uint32_t block_size) {
   return static_cast<unsigned long long>(blocks * block_size >> 30);
 }
@@ -142,12 +161,22 @@ void DescribeEnclosure(const State& s, std::string& out) {
     out += "  Enclosure: none\n";
     return;
   }
-  std::vector<std::string> slots;
-  for (std::uint8_t slot : e.identify) slots.push_back(std::to_string(slot));
-  const std::string identify = Join(slots, ",");
   Append(out, "  Enclosure 0x%08X: %s %s %s, serial %s, %u slots, identify on: %s\n", e.handle,
          e.vendor.c_str(), e.product.c_str(), e.revision.c_str(), e.serial.c_str(), e.slots,
-         identify.empty() ? "none" : identify.c_str());
+         SlotList(e.identify).c_str());
+  // Only what a control page asked beyond identify: an enclosure nobody asked anything else of
+  // shows no such line.
+  if (e.bypassed.empty() && e.removal.empty() && e.insertion.empty() && e.disabled.empty() &&
+      e.indicators == 0)
+    return;
+  std::vector<std::string> indicators;
+  constexpr const char* kIndicatorNames[] = {"unrecov", "crit", "non-crit", "info"};
+  for (unsigned bit = 0; bit < 4; ++bit) {
+    if ((e.indicators >> bit) & 1u) indicators.push_back(kIndicatorNames[bit]);
+  }
+  Append(out, "    Requested: bypass %s; removal %s; insertion %s; disable %s; indicators %s\n",
+         SlotList(e.bypassed).c_str(), SlotList(e.removal).c_str(), SlotList(e.insertion).c_str(),
+         SlotList(e.disabled).c_str(), indicators.empty() ? "none" : Join(indicators, ",").c_str());
 }
 
 void DescribeDisks(const State& s, std::string& out) {
@@ -171,8 +200,7 @@ void DescribeDisks(const State& s, std::string& out) {
     Append(out, "    %-4u 0x%08X %-8s %-16s %-4s %-8s %5llu GiB %-4s %-5s %-12s %s\n", d.slot,
            d.handle, d.vendor.c_str(), d.product.c_str(), d.revision.c_str(), d.serial.c_str(),
            GiB(d.blocks, d.block_size), IsSataInterface(d.interface) ? "SATA" : "SAS",
-           d.media == Media::kSsd ? "SSD" : "HDD", std::string(EnumToName(d.state)).c_str(),
-           use.c_str());
+           MediaText(d.media), std::string(EnumToName(d.state)).c_str(), use.c_str());
   }
 }
 

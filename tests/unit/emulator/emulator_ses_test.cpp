@@ -110,6 +110,45 @@ TEST(EmulatorSesTest, EnclosureControlSetsOnlySelectedSlots) {
   EXPECT_EQ(state.enclosure.identify, Bytes{5});
 }
 
+TEST(EmulatorSesTest, ControlPageRequestsOfASelectedSlotAreApplied) {
+  State state = ScenarioState("default");
+  state.disks[1].state = DiskState::kFailed;
+  const std::size_t slots = 8 + 4 * (6 + 11) + 4;
+  // The status page reports the failed disk's slot bypassed with a fault, and the enclosure's
+  // critical condition in its header.
+  Bytes status = StatusPage(state);
+  EXPECT_EQ(status[1], 0x02);
+  EXPECT_EQ(status[slots + 4 * 1 + 3], 0x40 | 0x08 | 0x04);
+  EXPECT_EQ(status[slots + 4 * 0 + 3], 0x00);
+
+  Bytes control(status.size(), 0);
+  std::copy_n(status.begin(), 8, control.begin());
+  control[1] = 0x08;                     // INFO indicator
+  control[slots + 4 * 2] = 0x80 | 0x20;  // slot 2: DISABLE
+  control[slots + 4 * 3] = 0x80;         // slot 3: RQST REMOVE and ENABLE BYP A
+  control[slots + 4 * 3 + 2] = 0x04;
+  control[slots + 4 * 3 + 3] = 0x08;
+  control[slots + 4 * 4] = 0x80;  // slot 4: RQST INSERT
+  control[slots + 4 * 4 + 2] = 0x08;
+  control[slots + 4 * 5 + 2] = 0x04 | 0x08;  // slot 5 not selected: nothing
+  EXPECT_EQ(SendControl(state, control), kGood);
+  EXPECT_EQ(state.enclosure.disabled, Bytes{2});
+  EXPECT_EQ(state.enclosure.removal, Bytes{3});
+  EXPECT_EQ(state.enclosure.bypassed, Bytes{3});
+  EXPECT_EQ(state.enclosure.insertion, Bytes{4});
+  EXPECT_EQ(state.enclosure.indicators, 0x08);
+
+  status = StatusPage(state);
+  EXPECT_EQ(status[1], 0x08 | 0x02);
+  EXPECT_EQ(status[slots + 4 * 2] & 0x20, 0x20) << "DISABLED";
+  EXPECT_EQ(status[slots + 4 * 3 + 2], 0x04) << "RMV";
+  EXPECT_EQ(status[slots + 4 * 3 + 3], 0x0C) << "BYPASSED A and B";
+  EXPECT_EQ(status[slots + 4 * 4 + 2], 0x08) << "READY TO INSERT";
+
+  control[1] = 0x10;  // a reserved header bit
+  EXPECT_EQ(SendControl(state, control), kInvalidParameterList);
+}
+
 TEST(EmulatorSesTest, RefusedRequestsChangeNothing) {
   State state = ScenarioState("default");
   Bytes control = StatusPage(state);

@@ -51,6 +51,24 @@ TEST_F(EnclosureTest, LocateOnAndOffOfOneDisk) {
   EXPECT_EQ(QueryPd(3), 0u);
 }
 
+TEST_F(EnclosureTest, LocateSendsAControlPageThatAsksForNothingElse) {
+  // A failed disk's slot reads bypassed with a fault, and the enclosure reports its critical
+  // condition: sent back as they read, both would be requests.
+  Open("raid5-degraded", [](emu::State& s) { s.enclosure.removal = {1}; });
+  std::uint32_t state;
+  ASSERT_EQ(Locate(kad::kDeviceTypePhysicalDisk, 2, kad::kLocateOn, &state), kad::kStatusSuccess);
+  ASSERT_EQ(Locate(kad::kDeviceTypePhysicalDisk, 1, kad::kLocateOn, &state), kad::kStatusSuccess);
+  ASSERT_EQ(Locate(kad::kDeviceTypePhysicalDisk, 1, kad::kLocateOff, &state), kad::kStatusSuccess);
+  const emu::Enclosure enclosure = State(0).enclosure;
+  EXPECT_EQ(enclosure.identify, emu::Bytes{2});
+  EXPECT_TRUE(enclosure.bypassed.empty());
+  EXPECT_TRUE(enclosure.disabled.empty());
+  EXPECT_TRUE(enclosure.insertion.empty());
+  EXPECT_EQ(enclosure.indicators, 0u);
+  EXPECT_TRUE(enclosure.removal.empty())
+      << "the selected slot's element asks for what locate wants, nothing more";
+}
+
 TEST_F(EnclosureTest, LocateAVirtualDisk) {
   Open("boot-and-partitions", [](emu::State& s) { s.enclosure.identify = {2}; });
   std::uint32_t state;

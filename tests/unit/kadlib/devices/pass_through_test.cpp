@@ -2,6 +2,7 @@
 // commands to a SATA disk, their addressing, their input checks and the controller's lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -120,6 +121,90 @@ TEST_F(PassThroughTest, DeviceStatusComesBackInTheStatusBlockAndTheResult) {
   EXPECT_TRUE(Logged("ERROR : Failed to get the Device resource Handle. Cannot Continue"));
 }
 
+TEST_F(PassThroughTest, DiskKeepsWhatIsWrittenToItThroughThePipe) {
+  Start("default");
+  wire::IoaStatus status{};
+  std::uint8_t written[1024];
+  for (std::size_t i = 0; i < sizeof written; ++i) written[i] = static_cast<std::uint8_t>(i * 7);
+  kad::PassThruRequest write = ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk,
+                                           {0x2A, 0, 0, 0, 0x10, 0x00, 0, 0, 2}, written, &status);
+  write.direction = kad::kDirectionOut;
+  ASSERT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &write, nullptr), kad::kStatusSuccess);
+
+  // READ (16) of three blocks from the one before: zeros, then the two written.
+  std::uint8_t read[1536] = {};
+  kad::PassThruRequest readBack =
+      ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk,
+                  {0x88, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0xFF, 0, 0, 0, 3}, read, &status);
+  ASSERT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &readBack, nullptr), kad::kStatusSuccess);
+  EXPECT_EQ(std::count(read, read + 512, 0), 512);
+  EXPECT_EQ(std::memcmp(read + 512, written, sizeof written), 0);
+  EXPECT_EQ(DiskInSlot(0).sectors.size(), 1u);
+}
+
+TEST_F(PassThroughTest, DiskAnswersWhatItCannotDoWithCheckCondition) {
+  Start("default");
+  std::uint8_t block[512] = {};
+  wire::IoaStatus status{};
+  const auto senseOf = [&status] {
+    return std::vector<int>{status.reserved4[0], status.reserved4[1], status.details[0],
+                            status.details[2],   status.details[12],  status.details[13]};
+  };
+  // An operation code the disk does not know: ILLEGAL REQUEST, invalid command operation code.
+  kad::PassThruRequest unknown =
+      ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0xC7}, {}, &status);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &unknown, nullptr), 0x05240000u);
+  EXPECT_EQ(senseOf(), (std::vector<int>{0x02, 18, 0x70, 0x05, 0x20, 0x00}));
+  // A block beyond the disk's last one: ILLEGAL REQUEST, LBA out of range.
+  kad::PassThruRequest beyond =
+      ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x28, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 1},
+                  block, &status);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &beyond, nullptr), 0x05240000u);
+  EXPECT_EQ(senseOf(), (std::vector<int>{0x02, 18, 0x70, 0x05, 0x21, 0x00}));
+  // Good commands carry no sense.
+  kad::PassThruRequest ready = ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x00}, {}, &status);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &ready, nullptr), kad::kStatusSuccess);
+  EXPECT_EQ(senseOf(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PassThroughTest, AtaSectorCommandsMoveTheSataDisksBlocks) {
+  Start("default");
+  wire::IoaStatus status{};
+  std::uint8_t sector[512];
+  std::fill(std::begin(sector), std::end(sector), 0x5A);
+  kad::AtaPassThruRequest write{};
+  write.compositePdId = kSataDisk;
+  write.dataLength = sizeof sector;
+  write.dataBuffer = sector;
+  write.direction = kad::kDirectionOut;
+  write.protocol = 5 << 1 | 1;  // PIO data-out
+  write.flags = 0x02;
+  write.count = 1;
+  write.lbaLow = 0x0107;  // LBA 0x0000'0100'0007: the extended byte is LBA 31:24
+  write.device = 0x40;
+  write.command = 0x34;  // WRITE SECTORS EXT
+  write.statusBlock = &status;
+  ASSERT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &write, nullptr), kad::kStatusSuccess);
+
+  std::uint8_t read[512] = {};
+  kad::AtaPassThruRequest readBack = write;
+  readBack.dataBuffer = read;
+  readBack.direction = kad::kDirectionIn;
+  readBack.protocol = 4 << 1 | 1;
+  readBack.flags = 0x0A;
+  readBack.command = 0x24;  // READ SECTORS EXT
+  ASSERT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &readBack, nullptr), kad::kStatusSuccess);
+  EXPECT_EQ(std::memcmp(read, sector, sizeof sector), 0);
+  ASSERT_EQ(DiskInSlot(4).sectors.size(), 1u);
+  EXPECT_EQ(DiskInSlot(4).sectors[0].lba, 0x01000007u);
+
+  // A PIO data-in block carrying a write command, and a command the disk does not take.
+  readBack.command = 0x34;
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &readBack, nullptr), 0x05240000u);
+  readBack.command = 0xF1;  // SECURITY SET PASSWORD: aborted
+  EXPECT_EQ(KadInvokeMethod(kad::kApiSendSataPassThru, &readBack, nullptr), 0x04448700u);
+}
+
 TEST_F(PassThroughTest, IdentifyDeviceAnswersTheSataDisksIdentity) {
   Start("default");
   std::uint8_t data[512] = {};
@@ -188,6 +273,15 @@ TEST_F(PassThroughTest, DataLengthWithoutABufferIsRefusedBeforeTheLock) {
   kad::PassThruRequest wrongController =
       ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x00}, {}, &status);
   wrongController.ctlrId = 1;
+  // Lengths the request packet cannot carry (848 + N wraps its 32-bit length) or beyond 16 MiB:
+  // the buffer behind them is never looked at.
+  kad::PassThruRequest wrapping =
+      ScsiRequest(kSasDisk, 1, kad::kPassThruToDisk, {0x28}, data, &status);
+  wrapping.dataLength = 0xFFFFFFFFu - 847;
+  kad::PassThruRequest overLimit = wrapping;
+  overLimit.dataLength = kad::kMaxPassThruDataLength + 1;
+  kad::AtaPassThruRequest ataOverLimit = IdentifyRequest(kSataDisk, data, &status);
+  ataOverLimit.dataLength = kad::kMaxPassThruDataLength + 1;
   // The lock is held elsewhere: a call that took it would never return.
   ASSERT_EQ(kad::KadWaitOnMutex(0), kad::kStatusSuccess);
   auto refused = std::async(std::launch::async, [&] {
@@ -195,12 +289,15 @@ TEST_F(PassThroughTest, DataLengthWithoutABufferIsRefusedBeforeTheLock) {
         KadInvokeMethod(kad::kApiSendPassThru, &scsi, nullptr),
         KadInvokeMethod(kad::kApiSendSataPassThru, &ata, nullptr),
         KadInvokeMethod(kad::kApiSendPassThru, &wrongController, nullptr),
-        KadInvokeMethod(kad::kApiSendPassThru, nullptr, nullptr)};
+        KadInvokeMethod(kad::kApiSendPassThru, nullptr, nullptr),
+        KadInvokeMethod(kad::kApiSendPassThru, &wrapping, nullptr),
+        KadInvokeMethod(kad::kApiSendPassThru, &overLimit, nullptr),
+        KadInvokeMethod(kad::kApiSendSataPassThru, &ataOverLimit, nullptr)};
   });
   const bool returned = refused.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
   kad::KadReleaseMutex(0);
   ASSERT_TRUE(returned);
-  EXPECT_EQ(refused.get(), std::vector<kad::StatusCode>(4, kad::kStatusInvalidInput));
+  EXPECT_EQ(refused.get(), std::vector<kad::StatusCode>(7, kad::kStatusInvalidInput));
   EXPECT_EQ(Count(0, emu::CounterKey(CounterKind::kOpen)), opens);
 }
 
