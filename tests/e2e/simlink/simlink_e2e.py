@@ -47,7 +47,18 @@ COMMANDS = [
     ("unassignspare ctlr0 pdlist=0-1", "same"),
     ("reclaimpd ctlr0 pdlist=0-1", "same"),
     ("dumplog ctlr0", "same"),
+    ("show ctlr0/pdisk'*'", "same"),
+    ("show ctlr'*'/pdisk'*' physicaldiskid vendor _port", "same"),
+    ("show ctlr0/pdisk0-1", "same"),
+    ("show ctlr0/pdisk0-4", "same"),
+    ("show ctlr0/pdisk'*' physicaldiskid locatephysicaldiskstatus", "same"),
+    ("show ctlr3/pdisk'*'", "same"),
+    ("locate ctlr0/pdisk0-2", "same"),
+    ("locate ctlr0/pdisk0-2 op=stop", "same"),
+    ("rebuild ctlr0/pdisk0-3", "same"),
     ("disabletasks ctlr0", "unsupported"),
+    ("scsipassthru ctlr0/pdisk0-2 cdb=120000006000 mode=read file={output} size=96", "unsupported"),
+    ("update ctlr0/pdisk0-1 file={firmware}", "unsupported"),
     ("update ctlr0 file={firmware}", "unsupported"),
 ]
 
@@ -120,8 +131,10 @@ def run_in(host, scenario, simulator, args):
 
 def compare(host, scenario):
     problems = []
+    output_file = os.path.join(tempfile.gettempdir(), f"dravo-simlink-{os.getpid()}.bin")
     for command, expected in COMMANDS:
         args = [arg.replace("{firmware}", host.path_for_program(os.path.abspath(FIRMWARE)))
+                .replace("{output}", host.path_for_program(output_file))
                 for arg in command.split(" ")]
         simulated, simulated_exit = run_in(host, scenario, True, args)
         if expected == "unsupported":
@@ -135,6 +148,8 @@ def compare(host, scenario):
                             f"{simulated.decode(errors='replace')}\n"
                             f"hardware mode (exit {hardware_exit}):\n"
                             f"{hardware.decode(errors='replace')}")
+    if os.path.exists(output_file):
+        os.remove(output_file)
     if problems:
         fail(f"{scenario}:\n" + "\n".join(problems))
     print(f"ok: {len(COMMANDS)} commands on {scenario}")
