@@ -13,6 +13,12 @@
 #endif
 
 // printf-style checking with the GNU conversions (%zu, %lld) on both hosts: MinGW's own "printf"
-// archetype is Microsoft's, while the runtime we build with formats the GNU way.
+// archetype is Microsoft's, while the runtime we build with formats the GNU way. clang (the fuzz
+// builds, Linux only) knows no gnu_printf; its printf is the GNU one there.
+#if defined(__clang__)
+#define PLATFORM_PRINTF(formatIndex, firstArg) \
+  __attribute__((format(printf, formatIndex, firstArg)))
+#else
 #define PLATFORM_PRINTF(formatIndex, firstArg) \
   __attribute__((format(gnu_printf, formatIndex, firstArg)))
+#endif

@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint32_t kAcceptPollMs = 200;
 // A sender writes its whole request at once; one that does not within this time is dropped.
 constexpr std::uint32_t kRequestReadMs = 2000;
+constexpr std::uint32_t kAccepted = 0;
+constexpr std::uint32_t kIncompatibleControllers = 2;
 
 std::span<const std::uint8_t> Bytes(const kad::AenNotification& notification) {
   return {reinterpret_cast<const std::uint8_t*>(&notification), sizeof(notification)};
@@ -46,11 +48,20 @@ void EventService::Register(const std::string& pipe, std::uint32_t pid) {
                  error);
     return;
   }
+  const std::uint32_t result = incompatiblePresent_ != nullptr && incompatiblePresent_()
+                                   ? kIncompatibleControllers
+                                   : kAccepted;
   kad::AenNotification answer{};
-  answer.kind = kad::kNotificationKind;  // result 0: accepted
+  answer.kind = kad::kNotificationKind;
+  std::memcpy(&answer.event, &result, sizeof result);
   std::uint32_t written = 0;
   if (platform::PipeWrite(client, Bytes(answer), &written) != platform::kErrorNone) {
     std::fprintf(log_, "dravo-evtd: process %u went away while registering\n", pid);
+    platform::PipeClose(&client);
+    return;
+  }
+  if (result != kAccepted) {
+    std::fprintf(log_, "dravo-evtd: process %u refused: incompatible controllers present\n", pid);
     platform::PipeClose(&client);
     return;
   }

@@ -25,7 +25,9 @@ inline constexpr char kMainPipe[] = "\\\\.\\pipe\\S2RMainPipe";
 class EventService {
  public:
   // `log` takes the service's own lines (one per refused packet, client dropped, and so on).
-  EventService(EventRing& ring, std::FILE* log) : ring_(ring), log_(log) {}
+  // `incompatiblePresent`, when given, is asked at each registration: true refuses it (result 2).
+  EventService(EventRing& ring, std::FILE* log, bool (*incompatiblePresent)() = nullptr)
+      : ring_(ring), log_(log), incompatiblePresent_(incompatiblePresent) {}
   ~EventService();
   EventService(const EventService&) = delete;
   EventService& operator=(const EventService&) = delete;
@@ -47,6 +49,7 @@ class EventService {
 
   EventRing& ring_;
   std::FILE* log_;
+  bool (*incompatiblePresent_)();
   std::map<std::uint32_t, platform::PipeHandle> clients_;  // by process id
 };
 

@@ -2,9 +2,9 @@
 """The event service end to end, with the real programs.
 
 dravo-evtd serves a fresh installation; a second service is refused; dravo-evtd watch registers
-and prints, live, the event that a library operation fabricates; the ring file holds it in the
-form dumplog reads; stop ends the service and the monitor hears of it; a restarted service reads
-the ring back whole. On Linux the service is also killed in the middle of a stream of events and
+and prints, live, the event that `dravo set ctlr0 cachemode=disable` raises; the ring file holds
+it and `dravo dumplog` writes it out unchanged; stop ends the service and the monitor hears of
+it; a restarted service reads the ring back whole. On Linux the service is also killed in the middle of a stream of events and
 restarted, and the ring must still read back whole.
 """
 import argparse
@@ -127,12 +127,19 @@ def run(host, install):
 
     watch = Running(host, env, "dravo-evtd", ["watch", home])
     watch.wait_for("err", rb"watching events", "the monitor registering")
-    host.run("set_cache_mode", ["disable"], install, check=True)
+    host.run("dravo", ["set", "ctlr0", "cachemode=disable"], install, check=True)
     watch.wait_for("out", rb"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  ctlr0  severity 2  code \d+  "
                           rb"device -  cache mode is disabled", "the event in the monitor")
     keys, records = ring_records(ring)
     if not any(b"CTLR:0|" in r and b"TEXT:cache mode is disabled |" in r for r in records):
         raise Failure(f"the event in the ring: {records!r}")
+    dump = os.path.join(install, "events.txt")
+    host.run("dravo", ["dumplog", "ctlr0", "type=event", "file=" + host.path_for_program(dump)],
+             install, check=True)
+    with open(dump, "rb") as file:
+        dumped = file.read()
+    if dumped != b"".join(records):
+        raise Failure(f"dumplog wrote {dumped!r}, the ring holds {records!r}")
 
     stop = host.run("dravo-evtd", ["stop", home], install)
     if stop.returncode != 0 or serve.finish() != 0:
@@ -159,7 +166,7 @@ def killed_while_writing(host, env, home, install, serve, ring):
     def send():
         mode = "enable"
         while not done.is_set():
-            host.run("set_cache_mode", [mode], install)
+            host.run("dravo", ["set", "ctlr0", "cachemode=" + mode], install)
             mode = "disable" if mode == "enable" else "enable"
 
     sender = threading.Thread(target=send, daemon=True)

@@ -224,6 +224,23 @@ TEST_F(EventServiceTest, SecondServiceOfTheInstallationIsRefused) {
             std::string::npos);
 }
 
+TEST_F(EventServiceTest, IncompatibleControllersRefuseRegistrations) {
+  stop_ = 1;
+  thread_.join();
+  evtd::EventService refusing(ring_, log_, [] { return true; });
+  volatile std::sig_atomic_t stop = 0;
+  std::thread serving([&] { refusing.Serve(stop); });
+  while (!Listening()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kad::AenRegisterInput input{};
+  input.callback = Collect;
+  EXPECT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusOnlyIncompatible);
+  EXPECT_EQ(kad::gConfig.aenPipe, nullptr);
+  EXPECT_NE(ServiceLog("incompatible controllers present").find("incompatible controllers present"),
+            std::string::npos);
+  stop = 1;
+  serving.join();
+}
+
 TEST_F(EventServiceTest, StopRequestEndsTheService) {
   kad::MainPipeRequest stop{};
   stop.source = kad::kMainPipeSource;
