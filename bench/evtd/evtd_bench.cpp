@@ -15,6 +15,7 @@
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "platform/pipe.h"
+#include "tests/support/event_collector.h"
 #include "tests/support/install_home.h"
 #include "tests/support/temp_dir.h"
 #include "tools/dravo-evtd/event_service.h"
@@ -43,22 +44,12 @@ class RunningService {
     log_ = std::tmpfile();
     service_ = std::make_unique<evtd::EventService>(ring_, log_);
     thread_ = std::thread([this] { service_->Serve(stop_); });
-    for (int i = 0; i < 500 && !Listening(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    dravo_test::WaitForMainPipe();
   }
   ~RunningService() {
     stop_ = 1;
     thread_.join();
     std::fclose(log_);
-  }
-  static bool Listening() {
-    platform::PipeHandle probe = nullptr;
-    if (platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &probe) != 0) {
-      return false;
-    }
-    platform::PipeClose(&probe);
-    return true;
   }
   const evtd::EventRing& ring() const { return ring_; }
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,23 +12,12 @@
 #include "kadlib/links/pipe_records.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "tests/support/event_collector.h"
 #include "tests/support/event_sink.h"
 #include "tests/support/kadlib/library_fixture.h"
 
 namespace kadlib_test {
 namespace {
-
-std::mutex gReceivedMutex;
-std::condition_variable gReceivedChanged;
-std::vector<kad::AenEventRecord> gReceived;
-
-void Receive(kad::AenEventRecord* event) {
-  {
-    const std::lock_guard<std::mutex> lock(gReceivedMutex);
-    gReceived.push_back(*event);
-  }
-  gReceivedChanged.notify_all();
-}
 
 class AenTest : public LibraryFixture {
  protected:
@@ -39,24 +26,20 @@ class AenTest : public LibraryFixture {
     std::snprintf(kad::gConfig.mainPipeName, sizeof(kad::gConfig.mainPipeName), "%s",
                   kad::kMainPipeName);
     kad::gConfig.aenLock = kad::gConfig.aenLock != nullptr ? kad::gConfig.aenLock : MutexCreate();
-    const std::lock_guard<std::mutex> lock(gReceivedMutex);
-    gReceived.clear();
+    dravo_test::ClearCollectedEvents();
   }
   void TearDown() override {
     if (kad::gConfig.aenStop != nullptr) kad::KadDeregisterAen(nullptr, nullptr);
     LibraryFixture::TearDown();
   }
 
-  static kad::StatusCode Register(kad::AenCallback callback = Receive) {
+  static kad::StatusCode Register(kad::AenCallback callback = dravo_test::CollectEvent) {
     kad::AenRegisterInput input{};
     input.callback = callback;
     return kad::KadRegisterAen(&input, nullptr);
   }
   static std::vector<kad::AenEventRecord> WaitForEvents(std::size_t count) {
-    std::unique_lock<std::mutex> lock(gReceivedMutex);
-    gReceivedChanged.wait_for(lock, std::chrono::seconds(10),
-                              [&] { return gReceived.size() >= count; });
-    return gReceived;
+    return dravo_test::WaitForCollectedEvents(count);
   }
   bool WaitForLog(const std::string& text) const {
     for (int i = 0; i < 1000; ++i) {

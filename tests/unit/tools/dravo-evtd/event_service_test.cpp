@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,22 +19,13 @@
 #include "kadlib/links/fabricated_event.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
+#include "tests/support/event_collector.h"
 #include "tests/support/kadlib/library_fixture.h"
 
 namespace evtd_test {
 namespace {
 
-std::mutex gMutex;
-std::condition_variable gChanged;
-std::vector<kad::AenEventRecord> gEvents;
-
-void Collect(kad::AenEventRecord* event) {
-  {
-    const std::lock_guard<std::mutex> lock(gMutex);
-    gEvents.push_back(*event);
-  }
-  gChanged.notify_all();
-}
+using dravo_test::CollectEvent;
 
 class EventServiceTest : public kadlib_test::LibraryFixture {
  protected:
@@ -45,10 +34,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     std::snprintf(kad::gConfig.mainPipeName, sizeof kad::gConfig.mainPipeName, "%s",
                   kad::kMainPipeName);
     if (kad::gConfig.aenLock == nullptr) kad::gConfig.aenLock = MutexCreate();
-    {
-      const std::lock_guard<std::mutex> lock(gMutex);
-      gEvents.clear();
-    }
+    dravo_test::ClearCollectedEvents();
     home_.MakeDir("log");
     std::string note;
     ASSERT_TRUE(ring_.Open(RingPath(), 1000, note)) << note;
@@ -56,9 +42,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     ASSERT_NE(log_, nullptr);
     service_ = std::make_unique<evtd::EventService>(ring_, log_);
     thread_ = std::thread([this] { served_ = service_->Serve(stop_); });
-    for (int i = 0; i < 500 && !Listening(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(dravo_test::WaitForMainPipe());
   }
   void TearDown() override {
     if (kad::gConfig.aenStop != nullptr) kad::KadDeregisterAen(nullptr, nullptr);
@@ -67,14 +51,6 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     service_.reset();
     if (log_ != nullptr) std::fclose(log_);
     LibraryFixture::TearDown();
-  }
-  static bool Listening() {
-    platform::PipeHandle probe = nullptr;
-    if (platform::PipeConnect(evtd::kMainPipe, platform::PipeAccess::kWrite, &probe) != 0) {
-      return false;
-    }
-    platform::PipeClose(&probe);
-    return true;
   }
   std::string RingPath() const { return home_.Path("log/AenEventsLog.log"); }
   // What the service has logged; with `line`, once that text is in it (or after 10 s).
@@ -90,9 +66,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
     return text;
   }
   static std::vector<kad::AenEventRecord> WaitForEvents(std::size_t count) {
-    std::unique_lock<std::mutex> lock(gMutex);
-    gChanged.wait_for(lock, std::chrono::seconds(10), [&] { return gEvents.size() >= count; });
-    return gEvents;
+    return dravo_test::WaitForCollectedEvents(count);
   }
   static void Send(std::span<const std::uint8_t> bytes) {
     platform::PipeHandle pipe = nullptr;
@@ -112,7 +86,7 @@ class EventServiceTest : public kadlib_test::LibraryFixture {
 
 TEST_F(EventServiceTest, RegisteredClientGetsFabricatedEventsStampedAndLogged) {
   kad::AenRegisterInput input{};
-  input.callback = Collect;
+  input.callback = CollectEvent;
   ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
   const std::int64_t before = platform::CurrentUnixTime();
   ASSERT_EQ(kad::KadCreateFabricatedEvent(0, 0xFFFFFFFF, kad::kEventSettingChanged,
@@ -147,7 +121,7 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
                 "\\\\.\\Pipe\\Aen2Kad1");
   Send({reinterpret_cast<const std::uint8_t*>(&foreign), sizeof foreign});
   kad::AenRegisterInput input{};
-  input.callback = Collect;
+  input.callback = CollectEvent;
   ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
   ASSERT_EQ(kad::KadCreateFabricatedEvent(1, 7, 9, 1, 0, 0, 2, 1, "after the bad ones"),
             kad::kStatusSuccess);
@@ -165,7 +139,7 @@ TEST_F(EventServiceTest, BadPacketsAreDroppedAndTheServiceGoesOn) {
 // each is one whole record, and the client gets them all in the order the ring has them.
 TEST_F(EventServiceTest, ConcurrentSendersLoseNothing) {
   kad::AenRegisterInput input{};
-  input.callback = Collect;
+  input.callback = CollectEvent;
   ASSERT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusSuccess);
   constexpr int kSenders = 16;
   constexpr int kEach = 25;
@@ -230,9 +204,9 @@ TEST_F(EventServiceTest, IncompatibleControllersRefuseRegistrations) {
   evtd::EventService refusing(ring_, log_, [] { return true; });
   volatile std::sig_atomic_t stop = 0;
   std::thread serving([&] { refusing.Serve(stop); });
-  while (!Listening()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(dravo_test::WaitForMainPipe());
   kad::AenRegisterInput input{};
-  input.callback = Collect;
+  input.callback = CollectEvent;
   EXPECT_EQ(kad::KadRegisterAen(&input, nullptr), kad::kStatusOnlyIncompatible);
   EXPECT_EQ(kad::gConfig.aenPipe, nullptr);
   EXPECT_NE(ServiceLog("incompatible controllers present").find("incompatible controllers present"),
@@ -248,7 +222,7 @@ TEST_F(EventServiceTest, StopRequestEndsTheService) {
   Send({reinterpret_cast<const std::uint8_t*>(&stop), sizeof stop});
   thread_.join();
   EXPECT_EQ(served_, 0);
-  EXPECT_FALSE(Listening());
+  EXPECT_FALSE(dravo_test::MainPipeServed());
 }
 
 }  // namespace
