@@ -9,7 +9,7 @@
 #include "kadlib/links/fabricated_event.h"
 #include "kadlib/session.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -36,7 +36,8 @@ PortKind ProbePort(std::uint8_t slot) {
       kStatusSuccess) {
     return PortKind::kNoController;
   }
-  return LoadBe16(page + 6) == kCompatibleVersion ? PortKind::kCompatible : PortKind::kIncompatible;
+  return wire::GetBe16(page, 6) == kCompatibleVersion ? PortKind::kCompatible
+                                                      : PortKind::kIncompatible;
 }
 
 void RecordIncompatible(const char* path, bool sendEvents) {

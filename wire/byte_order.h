@@ -1,5 +1,5 @@
-// Explicit byte order for the answers the emulated controller builds: SCSI data and command
-// blocks are big-endian, the controller's own structures little-endian. Every access is bounds
+// Explicit byte order for what both sides build and read: SCSI data and command blocks are
+// big-endian, the controller's own structures little-endian. Every access is bounds
 // checked by std::span; callers size their buffers for the fields they write.
 #pragma once
 
@@ -35,6 +35,10 @@ inline std::uint64_t GetLe64(std::span<const std::uint8_t> b, std::size_t at) {
 inline void PutBe16(std::span<std::uint8_t> b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v >> 8);
   b[at + 1] = static_cast<std::uint8_t>(v);
+}
+inline void PutBe24(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
+  b[at] = static_cast<std::uint8_t>(v >> 16);
+  PutBe16(b, at + 1, static_cast<std::uint16_t>(v));
 }
 inline void PutBe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
   PutBe16(b, at, static_cast<std::uint16_t>(v >> 16));

@@ -17,6 +17,7 @@
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
 #include "commands/result_block.h"
+#include "platform/file.h"
 #include "platform/function_trace.h"
 #include "platform/install_dir.h"
 #include "platform/log.h"
@@ -37,10 +38,7 @@ struct DumpLogTexts {
   char fileName[kResultValueSize];
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using platform::File;
 
 // What the copy wrote and the last failure it remembers.
 struct DumpOutcome {

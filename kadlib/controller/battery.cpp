@@ -4,7 +4,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/controller_access.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
@@ -20,7 +20,7 @@ std::uint32_t BatteryType(std::uint8_t code) {
   return code == 3 ? 1 : 2;
 }
 
-void FillBatteryProps(const std::uint8_t* a, BatteryProps* props) {
+void FillBatteryProps(const std::uint8_t (&a)[kBatteryAnswerSize], BatteryProps* props) {
   props->chargeStatus = a[6];
   props->batteryStatus = a[5];
   props->batteryType = BatteryType(a[4]);
@@ -29,12 +29,12 @@ void FillBatteryProps(const std::uint8_t* a, BatteryProps* props) {
   std::memcpy(props->countryOfOrigin, a + 32, 2);
   std::memcpy(props->productNumber, a + 34, 6);
   std::memcpy(props->modelNumber, a + 40, 8);
-  props->timeToReplace = LoadLe16(a + 48);
+  props->timeToReplace = wire::GetLe16(a, 48);
   props->lifeTime = a[52];
   props->chargeRemaining = a[53];
   props->replacement = a[54];
-  props->runTime = LoadLe16(a + 56);
-  props->capacity = LoadLe16(a + 60);
+  props->runTime = wire::GetLe16(a, 56);
+  props->capacity = wire::GetLe16(a, 60);
   props->designVoltage = a[64];
   props->voltage = a[67];
   props->minTemperature = a[65];

@@ -7,7 +7,7 @@
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
@@ -50,7 +50,7 @@ StatusCode KadClearMetadata(void* in, void* /*out*/) {
   status = access.Begin(request->ctlrId, kShareNone);
   if (status != kStatusSuccess) return status;
   Cdb cdb{wire::kOpServiceAction, wire::kActionChangeDriveState};
-  StoreBe32(cdb + 6, props.resHandle);
+  wire::PutBe32(cdb, 6, props.resHandle);
   wire::IoaStatus ioa{};
   status = ztv_ioctl(ControllerDevice(access.id()), wire::kControllerHandle, cdb, wire::kRequestIoa,
                      {}, kNoData, &ioa);

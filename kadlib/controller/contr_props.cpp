@@ -12,7 +12,7 @@
 #include "kadlib/transport/array_config_walker.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -88,7 +88,7 @@ void FillPorts(std::uint8_t ctlrId, ContrProps* props) {
     return;
   }
   if (Inquiry(ctlrId, kPortsPage, page.span()) != kStatusSuccess) return;
-  const std::size_t announced = LoadBe16(page.data() + 2) / kPortDescriptorSize;
+  const std::size_t announced = wire::GetBe16(page.span(), 2) / kPortDescriptorSize;
   const std::size_t ports = std::min<std::size_t>(announced, std::size(props->portAddress));
   props->portCount = static_cast<std::uint8_t>(ports);
   for (std::size_t i = 0; i < ports; ++i) {
@@ -101,8 +101,8 @@ void FillCacheMemory(std::uint8_t ctlrId, ContrProps* props) {
   LogMessage(4, "Page C4 inquiry on Controller");
   std::uint8_t page[kCachePageLength] = {};
   if (Inquiry(ctlrId, kCachePage, page) != kStatusSuccess) return;
-  props->cacheMemoryMB = LoadBe32(page + 12);
-  props->vpdC4Word8 = LoadBe32(page + 8);
+  props->cacheMemoryMB = wire::GetBe32(page, 12);
+  props->vpdC4Word8 = wire::GetBe32(page, 8);
 }
 
 void FillFirmwareVersion(std::uint8_t ctlrId, ContrProps* props) {
@@ -147,7 +147,7 @@ void CountCapabilities(const wire::ArrayConfigData& data, const ArrayConfigRecor
     props->stripeSizeMask = stripeSizeMask;
   }
   if (record.length() >= kCapabilityWordOffset + 2) {
-    props->capabilityWord = LoadLe16(data.bytes + record.offset() + kCapabilityWordOffset);
+    props->capabilityWord = wire::GetLe16(data.bytes, record.offset() + kCapabilityWordOffset);
   }
 }
 
@@ -179,17 +179,17 @@ void FillDriverInformation(std::uint8_t ctlrId, ContrProps* props) {
   std::uint8_t adapterId[kAdapterIdSize] = {};
   const Cdb adapterQuery{wire::kQueryAdapterId};
   if (ztv_query_driver(ctlrId, device, adapterQuery, adapterId) == kStatusSuccess) {
-    props->adapterId = LoadLe32(adapterId);
+    props->adapterId = wire::GetLe32(adapterId, 0);
     props->adapterIdLow = adapterId[0];
   }
   LogMessage(4, "Query Driver for PCI Information");
   std::uint8_t pci[kPciInformationSize] = {};
   const Cdb pciQuery{wire::kQueryPciInformation};
   if (ztv_query_driver(ctlrId, device, pciQuery, pci) == kStatusSuccess) {
-    props->pciVendorId = LoadLe16(pci + 0);
-    props->pciDeviceId = LoadLe16(pci + 2);
-    props->pciSubVendorId = LoadLe16(pci + 44);
-    props->pciSubDeviceId = LoadLe16(pci + 46);
+    props->pciVendorId = wire::GetLe16(pci, 0);
+    props->pciDeviceId = wire::GetLe16(pci, 2);
+    props->pciSubVendorId = wire::GetLe16(pci, 44);
+    props->pciSubDeviceId = wire::GetLe16(pci, 46);
   }
 }
 

@@ -5,7 +5,7 @@
 #include "kadlib/controller/controller_steps.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
@@ -19,7 +19,7 @@ inline constexpr std::size_t kTimeOffset = 4;
 StatusCode SendTimestamp(std::uint8_t ctlrId, std::uint8_t opcode,
                          std::span<std::uint8_t, kTimestampDataSize> data, int direction) {
   Cdb cdb{opcode, wire::kActionTimestamp};
-  StoreBe32(cdb + 6, kTimestampDataSize);
+  wire::PutBe32(cdb, 6, kTimestampDataSize);
   wire::IoaStatus status{};
   return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestScsi, data,
                    direction, &status);
@@ -46,8 +46,8 @@ StatusCode KadSetControllerTimeStamp(std::uint8_t ctlrId, std::uint32_t low, std
   const std::uint64_t milliseconds = (std::uint64_t{high} << 32) | low;
   if (milliseconds > kMaxTimeStamp) return kStatusInvalidInput;
   std::uint8_t data[kTimestampDataSize] = {};
-  StoreBe16(data + kTimeOffset, static_cast<std::uint16_t>(milliseconds >> 32));
-  StoreBe32(data + kTimeOffset + 2, static_cast<std::uint32_t>(milliseconds));
+  wire::PutBe16(data, kTimeOffset, static_cast<std::uint16_t>(milliseconds >> 32));
+  wire::PutBe32(data, kTimeOffset + 2, static_cast<std::uint32_t>(milliseconds));
   return SendTimestamp(ctlrId, wire::kOpMaintenanceOut, data, kDataOut);
 }
 

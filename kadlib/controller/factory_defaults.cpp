@@ -56,7 +56,8 @@ StatusCode KadSetFactoryDefault(std::uint8_t ctlrId) {
   if (status != kStatusSuccess) return status;
   const std::uint8_t* d = data.data();
   // The mode data length counts the bytes after its own two.
-  const std::size_t end = std::min<std::size_t>(ModeDataLength10(d) + 2, kModeSense10Length);
+  const std::size_t end =
+      std::min<std::size_t>(ModeDataLength10(data.span()) + 2, kModeSense10Length);
   for (std::size_t at = kModeHeader10Size; at + kPageHeaderSize <= end;) {
     const std::uint8_t* page = d + at;
     const std::size_t length = page[1];

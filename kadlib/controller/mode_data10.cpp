@@ -2,7 +2,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "wire/opcodes.h"
 
@@ -26,7 +26,7 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
   if (data.size() < kModeSense10Length) return kStatusInvalidInput;
   Cdb cdb{wire::kOpModeSense10, 0,
           static_cast<std::uint8_t>(kDefaultValues | (pageCode & kAllModePages))};
-  StoreBe16(cdb + 7, kModeSense10Length);
+  wire::PutBe16(cdb, 7, kModeSense10Length);
   return Send(ctlrId, cdb, data.first(kModeSense10Length), kDataIn);
 }
 
@@ -34,11 +34,13 @@ StatusCode KadModeSelect10(std::uint8_t ctlrId, std::span<std::uint8_t> data) {
   const platform::FunctionTrace trace(__func__);
   if (data.size() < kModeHeader10Size || data.size() > 0xFFFF) return kStatusInvalidInput;
   Cdb cdb{wire::kOpModeSelect10, kPageFormatSave};
-  StoreBe16(cdb + 7, static_cast<std::uint16_t>(data.size()));
+  wire::PutBe16(cdb, 7, static_cast<std::uint16_t>(data.size()));
   return Send(ctlrId, cdb, data, kDataOut);
 }
 
-std::uint16_t ModeDataLength10(const std::uint8_t* header) { return LoadLe16(header); }
+std::uint16_t ModeDataLength10(std::span<const std::uint8_t> header) {
+  return wire::GetLe16(header, 0);
+}
 
 void SetModeDataLength10(std::uint8_t* header, std::uint16_t length) {
   header[0] = static_cast<std::uint8_t>(length);

@@ -24,7 +24,7 @@ StatusCode KadModeSense10Defaults(std::uint8_t ctlrId, std::uint8_t pageCode,
 // MODE SELECT(10) (page format, save pages) of `data`, header included.
 StatusCode KadModeSelect10(std::uint8_t ctlrId, std::span<std::uint8_t> data);
 
-std::uint16_t ModeDataLength10(const std::uint8_t* header);
+std::uint16_t ModeDataLength10(std::span<const std::uint8_t> header);
 void SetModeDataLength10(std::uint8_t* header, std::uint16_t length);
 bool HasBlockDescriptors10(const std::uint8_t* header);
 

@@ -8,7 +8,6 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/enclosure_services.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"

@@ -4,7 +4,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -53,7 +53,7 @@ StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, st
     cdb[1] = kPageCodeValid;
     cdb[2] = page;
   }
-  StoreBe16(cdb + 3, static_cast<std::uint16_t>(data.size()));
+  wire::PutBe16(cdb, 3, static_cast<std::uint16_t>(data.size()));
   wire::IoaStatus status{};
   const StatusCode result =
       ztv_ioctl(ControllerDevice(ctlrId), enclosureHandle, cdb, wire::kRequestScsi, data,
@@ -65,7 +65,7 @@ StatusCode KadSesTransfer(std::uint8_t ctlrId, std::uint32_t enclosureHandle, st
 bool SesPageListed(std::span<const std::uint8_t> supported, std::uint8_t page) {
   if (supported.size() < 4) return false;
   const std::size_t count =
-      std::min<std::size_t>(LoadBe16(supported.data() + 2), supported.size() - 4);
+      std::min<std::size_t>(wire::GetBe16(supported, 2), supported.size() - 4);
   const std::span<const std::uint8_t> list = supported.subspan(4, count);
   return std::find(list.begin(), list.end(), page) != list.end();
 }
@@ -107,7 +107,7 @@ bool SesElementStatusOffset(const SesTypeHeaders& types, std::size_t elementInde
 bool SesSlotElementIndex(std::span<const std::uint8_t> additional, std::uint8_t slot,
                          std::uint8_t* elementIndex) {
   if (additional.size() < kSesPageHeaderSize) return false;
-  const std::size_t pageLength = LoadBe16(additional.data() + 2);
+  const std::size_t pageLength = wire::GetBe16(additional, 2);
   // The page length counts the generation code before the descriptors.
   const std::size_t limit = pageLength > 4 ? pageLength - 4 : 0;
   for (std::size_t position = 0; position < limit;) {

@@ -12,7 +12,7 @@
 #include "kadlib/links/fabricated_event.h"
 #include "platform/function_trace.h"
 #include "platform/progress.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -131,8 +131,8 @@ StatusCode SendWriteBuffer(std::uint8_t ctlrId, std::uint32_t handle, std::uint3
                            std::span<std::uint8_t> piece) {
   const platform::FunctionTrace trace(__func__);
   Cdb cdb{wire::kOpWriteBuffer, kModeDownloadWithOffsetsAndSave};
-  StoreBe24(cdb + 3, offset);
-  StoreBe24(cdb + 6, static_cast<std::uint32_t>(piece.size()));
+  wire::PutBe24(cdb, 3, offset);
+  wire::PutBe24(cdb, 6, static_cast<std::uint32_t>(piece.size()));
   wire::IoaStatus status{};
   return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, wire::kRequestScsi, piece, kDataOut,
                    &status);

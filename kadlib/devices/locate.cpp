@@ -11,7 +11,7 @@
 #include "kadlib/devices/enclosure_services.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -137,7 +137,7 @@ StatusCode KadLocatePd(std::uint8_t ctlrId, std::uint32_t compositePdId, std::ui
     LogMessage(2, "ERROR : Invalid locate Operation");
     return kStatusInvalidInput;
   }
-  const std::size_t length = std::size_t{LoadBe16(pages.status.data() + 2)} + 4;
+  const std::size_t length = std::size_t{wire::GetBe16(pages.status.span(), 2)} + 4;
   // A page shorter than its header and the slot's element, or longer than what was read, cannot
   // be answered with a control page of its own configuration.
   if (length > pages.status.size() || offset + kSesDescriptorSize > length) {

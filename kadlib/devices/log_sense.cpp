@@ -2,7 +2,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
@@ -15,7 +15,7 @@ StatusCode KadSendLogSense(std::uint8_t ctlrId, const LogSenseRequest& request) 
   Cdb cdb{wire::kOpLogSense};
   cdb[2] = request.pageCode;
   cdb[3] = request.subpageCode;
-  StoreBe16(cdb + 7, request.allocationLength);
+  wire::PutBe16(cdb, 7, request.allocationLength);
   wire::IoaStatus status{};
   const StatusCode result =
       ztv_ioctl(ControllerDevice(ctlrId), request.resHandle, cdb, wire::kRequestPdDirect,

@@ -6,7 +6,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -56,11 +56,11 @@ void FillAtaCdb(const AtaPassThruRequest& request, Cdb& cdb) {
   cdb[0] = wire::kOpAtaPassThrough16;
   cdb[1] = request.protocol;
   cdb[2] = request.flags;
-  StoreBe16(cdb + 3, request.features);
-  StoreBe16(cdb + 5, request.count);
-  StoreBe16(cdb + 7, request.lbaLow);
-  StoreBe16(cdb + 9, request.lbaMid);
-  StoreBe16(cdb + 11, request.lbaHigh);
+  wire::PutBe16(cdb, 3, request.features);
+  wire::PutBe16(cdb, 5, request.count);
+  wire::PutBe16(cdb, 7, request.lbaLow);
+  wire::PutBe16(cdb, 9, request.lbaMid);
+  wire::PutBe16(cdb, 11, request.lbaHigh);
   cdb[13] = request.device;
   cdb[14] = request.command;
 }

@@ -5,7 +5,7 @@
 #include "kadlib/devices/log_sense.h"
 #include "kadlib/devices/pd_props_helpers.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 
@@ -34,14 +34,14 @@ StatusCode KadFillPFAErrorDetails(std::uint8_t ctlrId, std::uint32_t resHandle, 
     return status;
   }
   const std::size_t pageCount =
-      std::min<std::size_t>(LoadBe16(page + 2), kLogPageLength - kLogHeaderLength);
+      std::min<std::size_t>(wire::GetBe16(page, 2), kLogPageLength - kLogHeaderLength);
   if (KadIsSupportedPage(kInformationalExceptions, page + kLogHeaderLength, pageCount) == 0)
     return kStatusSuccess;
 
   std::fill(std::begin(page), std::end(page), 0);
   status = ReadLogPage(ctlrId, resHandle, kInformationalExceptions, page);
   if (status != kStatusSuccess) return status;
-  const std::size_t pageLength = LoadBe16(page + 2);
+  const std::size_t pageLength = wire::GetBe16(page, 2);
   if (pageLength > kLogPageLength) return kStatusRequestFailed;
   // Parameters: a 4-byte header whose byte 3 is the length of what follows. Counted from the
   // first parameter up to the page length, never past the buffer.

@@ -2,10 +2,11 @@
 // descriptors, each with elements; phy elements (type 1) carry the negotiated link rate, SAS
 // address elements (type 3) the address entry.
 #include <cstring>
+#include <span>
 
 #include "kadlib/devices/pd_props_helpers.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -50,19 +51,19 @@ void ReadElement(const std::uint8_t* element, std::size_t length, PdProps* props
 }
 
 // Walks the descriptors and their elements by their own lengths, never past the reply.
-void ReadDescriptors(const std::uint8_t* reply, PdProps* props) {
+void ReadDescriptors(std::span<const std::uint8_t> reply, PdProps* props) {
   std::size_t at = kFirstDescriptorOffset;
   for (std::size_t d = 0; d < reply[kDescriptorCountOffset]; ++d) {
     if (at + kDescriptorHeaderLength > kRedundancyInfoSize) return;
-    const std::size_t length = LoadLe16(reply + at);
+    const std::size_t length = wire::GetLe16(reply, at);
     if (length < kDescriptorHeaderLength || at + length > kRedundancyInfoSize) return;
-    const std::size_t elements = LoadLe16(reply + at + 6);
+    const std::size_t elements = wire::GetLe16(reply, at + 6);
     std::size_t e = at + kDescriptorHeaderLength;
     for (std::size_t i = 0; i < elements; ++i) {
       if (e + kElementHeaderLength > at + length) break;
-      const std::size_t elementLength = LoadLe16(reply + e);
+      const std::size_t elementLength = wire::GetLe16(reply, e);
       if (elementLength < kElementHeaderLength || e + elementLength > at + length) break;
-      ReadElement(reply + e, elementLength, props);
+      ReadElement(reply.data() + e, elementLength, props);
       e += elementLength;
     }
     at += length;
@@ -79,14 +80,14 @@ StatusCode KadFillRedundancyInfo(std::uint8_t ctlrId, std::uint32_t resHandle, P
     return kStatusRequestFailed;
   }
   Cdb cdb{wire::kOpServiceAction, wire::kActionQueryRedundancyInfo};
-  StoreBe32(cdb + 6, resHandle);
+  wire::PutBe32(cdb, 6, resHandle);
   const StatusCode status =
       SendIoaRead(ctlrId, wire::kControllerHandle, cdb, reply.span(), nullptr);
   if (status != kStatusSuccess) {
     LogMessage(2, "--- Query Redundancy Info  returned %d", static_cast<int>(status));
     return status;
   }
-  ReadDescriptors(reply.data(), props);
+  ReadDescriptors(reply.span(), props);
   return kStatusSuccess;
 }
 

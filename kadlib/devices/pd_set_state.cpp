@@ -5,7 +5,7 @@
 #include "kadlib/devices/controller_frame.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "wire/opcodes.h"
@@ -23,7 +23,7 @@ StatusCode SetDiskState(std::uint8_t ctlrId, const PdStateRequest& request) {
   if (request.state > kHighestDiskState) return kStatusInvalidInput;
   Cdb cdb{wire::kOpServiceAction, wire::kActionSetDiskState,
           static_cast<std::uint8_t>(request.state)};
-  StoreBe32(cdb + 6, handle);
+  wire::PutBe32(cdb, 6, handle);
   wire::IoaStatus status{};
   return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa, {},
                    kNoData, &status);

@@ -16,7 +16,7 @@
 #include "kadlib/devices/vd_init.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -254,9 +254,9 @@ StatusCode SendStartArrayProtection(std::uint8_t ctlrId, const VdCreateRequest& 
              std::countr_zero(static_cast<unsigned>(request.stripeSize)),
              static_cast<int>(request.raidLevel));
   Cdb cdb{wire::kOpStartArrayProtection, wire::kActionCreateArray};
-  StoreBe16(cdb + 4, request.stripeSize);
+  wire::PutBe16(cdb, 4, request.stripeSize);
   cdb[6] = plan.raidCode;
-  StoreBe32(cdb + 10, length);
+  wire::PutBe32(cdb, 10, length);
   wire::IoaStatus status{};
   const StatusCode result = ztv_ioctl_with_addl(
       ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,

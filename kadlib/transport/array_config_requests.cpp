@@ -5,7 +5,7 @@
 #include "kadlib/transport/array_config_walker.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -39,7 +39,7 @@ StatusCode SendArrayConfig(std::uint8_t ctlrId, std::uint8_t opcode, std::uint8_
     return kStatusInvalidInput;
   }
   Cdb cdb{opcode, action};
-  StoreBe32(cdb + 10, length);
+  wire::PutBe32(cdb, 10, length);
   return ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,
                    {data->bytes, length}, kDataOut, status);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "platform/log.h"
 
 namespace kad {
@@ -14,10 +14,10 @@ constexpr std::size_t kFirstRecordOffset = sizeof(wire::ArrayConfigHeader);
 }  // namespace
 
 std::size_t ArrayConfigLimit(const wire::ArrayConfigData& data) {
-  return std::min<std::size_t>(LoadLe16(data.bytes), sizeof(data.bytes));
+  return std::min<std::size_t>(wire::GetLe16(data.bytes, 0), sizeof(data.bytes));
 }
 
-std::uint16_t ArrayConfigRecord::type() const { return LoadLe16(bytes()); }
+std::uint16_t ArrayConfigRecord::type() const { return wire::GetLe16(data_->bytes, offset_); }
 
 wire::DeviceRecord* ArrayConfigRecord::device() const {
   if (type() != wire::kRecordDevice || length_ < sizeof(wire::DeviceRecord)) return nullptr;
@@ -69,7 +69,7 @@ void ArrayConfigRecords::Iterator::Settle() {
     remaining_ = 0;
     return;
   }
-  length_ = LoadLe16(data_->bytes + offset_ + offsetof(wire::RecordHeader, record_length));
+  length_ = wire::GetLe16(data_->bytes, offset_ + offsetof(wire::RecordHeader, record_length));
   if (length_ < sizeof(wire::RecordHeader) || offset_ + length_ > limit_) remaining_ = 0;
 }
 
@@ -119,7 +119,7 @@ std::uint32_t RaidLevelFromCode(std::uint8_t raidCode, std::size_t diskCount) {
 }
 
 StatusCode ArrayConfigTransferLength(const wire::ArrayConfigData& data, std::uint32_t* length) {
-  const std::uint16_t total = LoadLe16(data.bytes);
+  const std::uint16_t total = wire::GetLe16(data.bytes, 0);
   if (total < sizeof(wire::ArrayConfigHeader) || total > sizeof(data.bytes))
     return kStatusInvalidInput;
   *length = total;

@@ -5,7 +5,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
@@ -36,11 +36,11 @@ StatusCode KadGetDriverStatistics(std::uint8_t ctlrId, DriverStatistics* statist
   }
   const std::size_t room = (answer.size() - kEntriesOffset) / kEntrySize;
   const std::size_t count =
-      std::min({std::size_t{LoadLe32(answer.data())}, kDriverStatisticsElements, room});
+      std::min({std::size_t{wire::GetLe32(answer.span(), 0)}, kDriverStatisticsElements, room});
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = answer.data() + kEntriesOffset + kEntrySize * i;
-    statistics->first[i] = LoadLe32(entry + 4);
-    statistics->second[i] = LoadLe32(entry + 8);
+    const std::size_t entry = kEntriesOffset + kEntrySize * i;
+    statistics->first[i] = wire::GetLe32(answer.span(), entry + 4);
+    statistics->second[i] = wire::GetLe32(answer.span(), entry + 8);
   }
   return kStatusSuccess;
 }

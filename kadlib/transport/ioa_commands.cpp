@@ -4,7 +4,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -27,7 +27,7 @@ StatusCode SendIoa(std::uint8_t ctlrId, std::uint32_t handle, const Cdb& cdb,
 
 StatusCode SendIoaRead(std::uint8_t ctlrId, std::uint32_t handle, Cdb& cdb,
                        std::span<std::uint8_t> data, wire::IoaStatus* status) {
-  StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
+  wire::PutBe32(cdb, 10, static_cast<std::uint32_t>(data.size()));
   return SendIoa(ctlrId, handle, cdb, data, kDataIn, status);
 }
 
@@ -69,7 +69,7 @@ StatusCode KadChangeArrayIdntf(std::uint8_t ctlrId, const VdInfo& vdInfo, std::u
                                std::span<const std::uint8_t, kArrayIdentifierBlockSize> block) {
   const platform::FunctionTrace trace(__func__);
   Cdb cdb{wire::kOpChangeArrayIdentifier, changeType};
-  StoreBe16(cdb + 2, vdInfo.arrayId);
+  wire::PutBe16(cdb, 2, vdInfo.arrayId);
   wire::IoaStatus status{};
   const StatusCode result =
       ztv_ioctl_with_addl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb, wire::kRequestIoa,

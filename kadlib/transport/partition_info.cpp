@@ -1,6 +1,5 @@
 // Whether a volume holds partitions: an MBR signature in sector 0 with a used partition entry.
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/volume_capacity.h"

@@ -6,7 +6,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -62,7 +62,7 @@ StatusCode KadGetResourceSlotInfo(std::uint8_t ctlrId, std::uint32_t resHandle,
   LogMessage(4, "DEBUG: Looking for resHandle : <0x%x>", resHandle);
   std::memset(info, 0, sizeof(*info));
   Cdb cdb{wire::kOpServiceAction, wire::kActionQueryResourceSlotInfo};
-  StoreBe32(cdb + 6, resHandle);
+  wire::PutBe32(cdb, 6, resHandle);
   const StatusCode result = SendIoaRead(ctlrId, wire::kControllerHandle, cdb,
                                         {reinterpret_cast<std::uint8_t*>(info), length}, nullptr);
   if (result != kStatusSuccess) LogMessage(2, "ERROR : Query resource slot info failed");

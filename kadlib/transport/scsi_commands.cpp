@@ -5,7 +5,7 @@
 
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
@@ -39,12 +39,12 @@ void FillTransferCdb(Cdb& cdb, std::uint8_t opcode10, std::uint8_t opcode16, std
   cdb[1] = byte1;
   if (needs16) {
     cdb[0] = opcode16;
-    StoreBe64(cdb + 2, lba);
-    StoreBe32(cdb + 10, blocks);
+    wire::PutBe64(cdb, 2, lba);
+    wire::PutBe32(cdb, 10, blocks);
   } else {
     cdb[0] = opcode10;
-    StoreBe32(cdb + 2, low);
-    StoreBe16(cdb + 7, static_cast<std::uint16_t>(blocks));
+    wire::PutBe32(cdb, 2, low);
+    wire::PutBe16(cdb, 7, static_cast<std::uint16_t>(blocks));
   }
 }
 
@@ -76,7 +76,7 @@ StatusCode KadScsiInquiry(std::uint8_t ctlrId, std::uint32_t resourceHandle,
     cdb[1] = 0x01;
     cdb[2] = page;
   }
-  StoreBe16(cdb + 3, static_cast<std::uint16_t>(buffer.size()));
+  wire::PutBe16(cdb, 3, static_cast<std::uint16_t>(buffer.size()));
   return LogOnFailure(Send(ctlrId, resourceHandle, cdb, requestType, buffer, kDataIn, nullptr),
                       "--- Error in Retrieving Data");
 }
@@ -121,7 +121,7 @@ StatusCode KadReadCapacity16(std::uint8_t ctlrId, std::uint32_t handle,
   const platform::FunctionTrace trace(__func__);
   std::fill(data.begin(), data.end(), 0);
   Cdb cdb{wire::kOpServiceActionIn16, wire::kActionReadCapacity16};
-  StoreBe32(cdb + 10, static_cast<std::uint32_t>(data.size()));
+  wire::PutBe32(cdb, 10, static_cast<std::uint32_t>(data.size()));
   return LogOnFailure(
       Send(ctlrId, handle, cdb, CapacityRequestType(isVirtualDisk), data, kDataIn, status),
       "--- Error in Retrieving Data");
@@ -148,8 +148,8 @@ StatusCode KadReadBuffer(std::uint8_t ctlrId, std::uint32_t offset, std::span<st
   const platform::FunctionTrace trace(__func__);
   if (offset > 0xFFFFFF || buffer.size() > 0xFFFFFF) return kStatusInvalidInput;
   Cdb cdb{wire::kOpReadBuffer, mode, bufferId};
-  StoreBe24(cdb + 3, offset);
-  StoreBe24(cdb + 6, static_cast<std::uint32_t>(buffer.size()));
+  wire::PutBe24(cdb, 3, offset);
+  wire::PutBe24(cdb, 6, static_cast<std::uint32_t>(buffer.size()));
   return LogOnFailure(
       Send(ctlrId, wire::kControllerHandle, cdb, wire::kRequestScsi, buffer, kDataIn, status),
       "--- Error in Retrieving Data");

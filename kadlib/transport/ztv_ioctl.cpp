@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/function_trace.h"
-#include "kadlib/transport/byte_order.h"
 #include "kadlib/transport/packet_common.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
@@ -13,6 +12,11 @@
 
 namespace kad {
 namespace {
+
+// The IOASC the way the additional-data form logs it: its bytes reversed.
+std::uint32_t ByteSwap32(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
 
 // What distinguishes the additional-data form from the basic one.
 struct AdditionalData {

@@ -125,14 +125,33 @@ int Stop(std::FILE* out, std::FILE* err) {
   return 1;
 }
 
+// The ring's fill as its header says, without opening it for writing.
+void PrintRingFill(std::FILE* out) {
+  const std::string path = RingPath();
+  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  char line[kRecordSize];
+  RingHeader header;
+  const bool read = file != nullptr && std::fread(line, 1, sizeof line, file) == sizeof line &&
+                    ParseRingHeader(line, sizeof line, header);
+  if (file != nullptr) std::fclose(file);
+  if (read) {
+    std::fprintf(out, "dravo-evtd: event log %s: %u of %u records\n", path.c_str(), header.valid,
+                 header.capacity);
+  } else {
+    std::fprintf(out, "dravo-evtd: no readable event log at %s\n", path.c_str());
+  }
+}
+
 int Status(std::FILE* out) {
   std::uint32_t pid = 0;
-  if (!ServiceProcess(pid)) {
+  const bool served = ServiceProcess(pid);
+  if (served) {
+    std::fprintf(out, "dravo-evtd: process %u serves %s\n", pid, InstallDir().c_str());
+  } else {
     std::fprintf(out, "dravo-evtd: no event service serves %s\n", InstallDir().c_str());
-    return 1;
   }
-  std::fprintf(out, "dravo-evtd: process %u serves %s\n", pid, InstallDir().c_str());
-  return 0;
+  PrintRingFill(out);
+  return served ? 0 : 1;
 }
 
 }  // namespace

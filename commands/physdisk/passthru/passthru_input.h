@@ -12,6 +12,7 @@
 #include "cli/status_codes.h"
 #include "commands/physdisk/param_text.h"
 #include "kadlib/kadlib.h"
+#include "platform/file.h"
 
 // The text in pairs from its start, each pair one byte (first character the high digit); a pair
 // with any other character than a hexadecimal digit, the lone last character of an odd-length
@@ -39,10 +40,7 @@ struct PassThruInput {
 // one command (16 MiB) gives fe::kInvalidParameterValue: nothing is opened or allocated for it.
 StatusCode read_passthru_input(const ParsedCommand& command, PassThruInput& input);
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using DataFile = std::unique_ptr<std::FILE, FileCloser>;
+using DataFile = platform::File;
 
 // A read creates (or empties) the file to write the data into; a write opens it to read from.
 DataFile open_data_file(const PassThruInput& input);

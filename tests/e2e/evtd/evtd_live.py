@@ -122,7 +122,8 @@ def run(host, install):
     if second.returncode != 1 or b"another event service owns the main pipe" not in second.stderr:
         raise Failure(f"a second service: {second.returncode} {second.stderr!r}")
     status = host.run("dravo-evtd", ["status", home], install)
-    if status.returncode != 0 or b"serves" not in status.stdout:
+    filled = re.search(rb"serves .*\n.*: 0 of 1000 records\r?\n$", status.stdout)
+    if status.returncode != 0 or not filled:
         raise Failure(f"status: {status.returncode} {status.stdout!r}")
 
     watch = Running(host, env, "dravo-evtd", ["watch", home])

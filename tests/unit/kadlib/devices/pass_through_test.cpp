@@ -13,7 +13,7 @@
 
 #include "emulator/derive.h"
 #include "kadlib/controller_lock.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "wire/ioa_packet.h"
 #include "tests/support/kadlib/create_fixture.h"
 
@@ -101,8 +101,8 @@ TEST_F(PassThroughTest, HandleIsUsedAsItIsUnlessTheIdIsACompositePdId) {
   kad::PassThruRequest disk =
       ScsiRequest(handle, 2, kad::kPassThruThroughController, {0x25}, capacity, &status);
   ASSERT_EQ(KadInvokeMethod(kad::kApiSendPassThru, &disk, nullptr), kad::kStatusSuccess);
-  EXPECT_EQ(kad::LoadBe32(capacity), 1172123568u - 1);
-  EXPECT_EQ(kad::LoadBe32(capacity + 4), 512u);
+  EXPECT_EQ(wire::GetBe32(capacity, 0), 1172123568u - 1);
+  EXPECT_EQ(wire::GetBe32(capacity, 4), 512u);
 }
 
 TEST_F(PassThroughTest, DeviceStatusComesBackInTheStatusBlockAndTheResult) {
@@ -219,9 +219,10 @@ TEST_F(PassThroughTest, IdentifyDeviceAnswersTheSataDisksIdentity) {
   EXPECT_EQ(AtaString(data, 10, 10), disk.serial);
   EXPECT_EQ(AtaString(data, 23, 4), disk.revision);
   std::uint64_t sectors = 0;
-  for (int i = 3; i >= 0; --i) sectors = sectors << 16 | kad::LoadLe16(data + 200 + 2 * i);
+  for (int i = 3; i >= 0; --i)
+    sectors = sectors << 16 | wire::GetLe16(data, static_cast<std::size_t>(200 + 2 * i));
   EXPECT_EQ(sectors, disk.blocks);
-  EXPECT_EQ(kad::LoadLe16(data + 2 * 217), 1u);  // solid state
+  EXPECT_EQ(wire::GetLe16(data, 2 * 217), 1u);  // solid state
   EXPECT_EQ(data[510], 0xA5);
   unsigned sum = 0;
   for (std::uint8_t b : data) sum += b;
@@ -347,7 +348,7 @@ TEST_F(PassThroughTest, DriverQueryGoesWithoutTheLockAndCommandsWaitForIt) {
       std::launch::async, [&] { return KadInvokeMethod(kad::kApiSendPassThru, &query, nullptr); });
   ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(answered.get(), kad::kStatusSuccess);
-  EXPECT_EQ(kad::LoadLe32(version + 4), State(0).controller.driver_version);
+  EXPECT_EQ(wire::GetLe32(version, 4), State(0).controller.driver_version);
   EXPECT_EQ(Requests(CounterKind::kDriverQuery, wire::kQueryDriverVersion), 1u);
 
   auto waiting = std::async(std::launch::async, [&] {

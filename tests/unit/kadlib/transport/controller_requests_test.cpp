@@ -9,7 +9,7 @@
 #include "kadlib/transport/array_config_walker.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/global_config.h"
-#include "kadlib/transport/byte_order.h"
+#include "wire/byte_order.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
@@ -69,7 +69,7 @@ class ControllerRequestsTest : public OpenControllerFixture {
   }
   static kad::StatusCode Reclaim(std::uint32_t handle) {
     kad::Cdb cdb{0xD2, 0x1A};
-    kad::StoreBe32(cdb + 6, handle);
+    wire::PutBe32(cdb, 6, handle);
     wire::IoaStatus status{};
     return kad::ztv_ioctl(kad::ControllerDevice(0), wire::kControllerHandle, cdb, wire::kRequestIoa,
                           {}, kad::kNoData, &status);
