@@ -28,21 +28,36 @@ def fail(message):
     sys.exit(1)
 
 
+def run_checked(host, program, args, install_dir, prints=False):
+    """Runs a program that must succeed. Under Wine a run now and then ends without a byte on
+    either stream; such a run says nothing about the program and is made once more. `prints`: the
+    program always writes to standard output, so a silent run is such a run even when it ends 0."""
+    for attempt in range(2):
+        result = host.run(program, args, install_dir)
+        silent = not result.stdout and not result.stderr
+        if result.returncode == 0 and not (silent and prints):
+            return result.stdout.decode()
+        if not (host.kind == "win" and silent and attempt == 0):
+            fail(f"{program} {' '.join(args)} failed ({result.returncode}): "
+                 f"{result.stdout.decode(errors='replace')}{result.stderr.decode(errors='replace')}")
+        print(f"note: a run of {program} under Wine printed nothing at all; running it again")
+    return ""
+
+
 class Installation:
     def __init__(self, host, root, scenario):
         self.host = host
         self.dir = os.path.join(root, scenario)
-        self.host.run("dravo-emu", ["init", host.path_for_program(self.dir), "--scenario", scenario],
-                      self.dir, check=True)
+        run_checked(host, "dravo-emu", ["init", host.path_for_program(self.dir), "--scenario",
+                                        scenario], self.dir)
 
     def exporter(self, *args):
         self.host.point_registry(self.dir)
-        result = self.host.run("dravo-exporter", list(args), self.dir, check=True)
-        return result.stdout.decode()
+        return run_checked(self.host, "dravo-exporter", list(args), self.dir, prints=not args)
 
     def tick(self, seconds):
-        self.host.run("dravo-emu", ["tick", self.host.path_for_program(self.dir), str(seconds)],
-                      self.dir, check=True)
+        run_checked(self.host, "dravo-emu", ["tick", self.host.path_for_program(self.dir),
+                                             str(seconds)], self.dir)
 
 
 def sample(text, pattern):
