@@ -122,9 +122,19 @@ def output(result, host):
 
 
 def run_in(host, scenario, simulator, args):
+    result = run_once(host, scenario, simulator, args)
+    # Under Wine a run now and then ends without a byte of output on either stream; such a run
+    # says nothing about the program and is made once more (as run_cases.py does).
+    if host.kind == "win" and not result.stdout and not result.stderr:
+        print(f"note: {' '.join(args)} printed nothing at all under Wine; running it again")
+        result = run_once(host, scenario, simulator, args)
+    return output(result, host)
+
+
+def run_once(host, scenario, simulator, args):
     installation = Installation(host, scenario, simulator)
     try:
-        return output(installation.dravo(args), host)
+        return installation.dravo(args)
     finally:
         installation.close()
 
