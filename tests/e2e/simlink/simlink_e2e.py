@@ -183,7 +183,10 @@ def concurrent(host, processes=16):
         results = [None] * processes
 
         def one(slot):
-            results[slot] = output(installation.dravo(args), host)
+            result = installation.dravo(args)
+            if host.kind == "win" and not result.stdout and not result.stderr:
+                result = installation.dravo(args)  # see run_in
+            results[slot] = output(result, host)
 
         threads = [threading.Thread(target=one, args=(slot,)) for slot in range(processes)]
         for thread in threads:
