@@ -76,7 +76,7 @@ Bytes ArrayRecordOf(const State& state, const Array& a) {
   r[offsetof(ArrayRecord, raid_code)] = a.raid_code;
   r[11] = static_cast<std::uint8_t>(a.members.size());
   wire::PutLe16(r, offsetof(ArrayRecord, array_id), a.id);
-  wire::PutLe32(r, offsetof(ArrayRecord, res_handle), IsActiveArray(a) ? a.handle : kNoHandle);
+  wire::PutLe32(r, offsetof(ArrayRecord, res_handle), HasVolume(state, a) ? a.handle : kNoHandle);
   wire::PutLe64(r, 28, VolumeBlocks(a));
   PutBytes(r, 36, 16, a.volume_id);
   wire::PutLe64(r, 52, a.member_blocks);
@@ -133,8 +133,7 @@ Bytes BuildConfigTable(const State& state) {
   }
   for (const Array& a : state.arrays) {
     // A volume the controller is still bringing up is not listed yet.
-    if (!IsActiveArray(a) || a.visible_at > state.clock || count == wire::kConfigTableMaxEntries)
-      continue;
+    if (!HasVolume(state, a) || count == wire::kConfigTableMaxEntries) continue;
     std::span<std::uint8_t> e = EntryAt(table, count);
     PutEntry(table, count++, wire::kEntryVirtualDisk, a.handle);
     wire::PutLe16(e, 2, a.id);
@@ -218,7 +217,7 @@ Bytes BuildCommandStatus(const State& state) {
     list[at + 8] = static_cast<std::uint8_t>(t.status);
     list[at + 9] = TaskPercent(t);
     wire::PutLe32(list, at + 16, t.handle);
-    wire::PutLe32(list, at + 28, t.handle);
+    wire::PutLe32(list, at + 28, t.listed_handle != kNoHandle ? t.listed_handle : t.handle);
   }
   list[3] = static_cast<std::uint8_t>(count);
   return list;

@@ -22,6 +22,11 @@ Array* FindVolume(State& state, std::uint32_t handle);
 const Array* ArrayOfDisk(const State& state, std::uint32_t handle);
 
 inline bool IsActiveArray(const Array& array) { return array.id < wire::kFirstInactiveArrayId; }
+// An active array whose volume the controller has brought up: until then neither the config
+// table nor the array's record names a volume handle.
+inline bool HasVolume(const State& state, const Array& array) {
+  return IsActiveArray(array) && array.visible_at <= state.clock;
+}
 
 // Members whose data the array can do without (0 for RAID 0).
 int FaultTolerance(const Array& array);

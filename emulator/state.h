@@ -484,6 +484,9 @@ struct Task {
   std::uint8_t command = 0;
   std::uint16_t array_id = 0xFFFF;
   std::uint32_t handle = kNoHandle;  // the disk (or volume) the task works on
+  // The handle the status list gives in its second handle field (the task queries read it);
+  // kNoHandle: the task's handle, as in both fields of every entry a controller makes itself.
+  std::uint32_t listed_handle = kNoHandle;
   TaskStatus status = TaskStatus::kInProgress;
   std::uint32_t duration = 100;  // clock ticks from start to completion
   std::uint32_t elapsed = 0;
@@ -493,6 +496,7 @@ struct Task {
     v("command", s.command);
     v("array_id", s.array_id);
     v("handle", s.handle);
+    v("listed_handle", s.listed_handle);
     v("status", s.status);
     v("duration", s.duration);
     v("elapsed", s.elapsed);

@@ -19,12 +19,15 @@ inline constexpr std::size_t kBootVolumeIdOffset = 8;  // within the term
 
 }  // namespace
 
-std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
+StatusCode KadReadBootDiskId(std::uint8_t ctlrId, std::uint16_t* arrayId) {
   const platform::FunctionTrace trace(__func__);
+  if (arrayId == nullptr) return kStatusInvalidInput;
+  *arrayId = kNoBootArray;
   std::uint8_t page[520] = {};
-  if (KadModeSense(ctlrId, kModePage25, page) != kStatusSuccess) {
+  const StatusCode sensed = KadModeSense(ctlrId, kModePage25, page);
+  if (sensed != kStatusSuccess) {
     LogMessage(2, "--- Mode Sense failed");
-    return kNoBootArray;
+    return sensed;
   }
   const std::size_t pageLength = page[kPageLengthOffset];
   std::size_t walked = 2;
@@ -36,21 +39,29 @@ std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
     const std::size_t length = page[pos + 1];
     if (type == kPersistentParametersTerm) {
       LogMessage(4, "Filling Persistent RAID controller parameters Terms");
+      if (pos + kBootVolumeIdOffset + wire::kVolumeIdSize > kModeSenseLength) break;
       const std::uint8_t* volumeId = page + pos + kBootVolumeIdOffset;
       const bool none = std::all_of(volumeId, volumeId + wire::kVolumeIdSize,
                                     [](std::uint8_t b) { return b == 0; });
+      if (none) return kStatusSuccess;
       VdInfo info{};
-      if (pos + kBootVolumeIdOffset + wire::kVolumeIdSize > kModeSenseLength || none ||
-          KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info) != kStatusSuccess) {
-        return kNoBootArray;
-      }
-      return info.arrayId;
+      const StatusCode found = KadGetVdInfoFromVolumeInfo(ctlrId, volumeId, &info);
+      // A boot volume the configuration does not list is no boot volume of ours.
+      if (found == kStatusNotFound) return kStatusSuccess;
+      if (found == kStatusSuccess) *arrayId = info.arrayId;
+      return found;
     }
     walked += length;
     pos += length + 2;
   }
   LogMessage(2, "ERROR : Could not fill all terms in Mode page 25");
-  return kNoBootArray;
+  return kStatusRequestFailed;
+}
+
+std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId) {
+  std::uint16_t arrayId = kNoBootArray;
+  KadReadBootDiskId(ctlrId, &arrayId);
+  return arrayId;
 }
 
 }  // namespace kad

@@ -32,23 +32,45 @@ wire::ArrayRecord* MarkArrayForDelete(wire::ArrayConfigData& data, std::uint16_t
   return nullptr;
 }
 
+// Whether the array's volume holds partitions. A volume that cannot be looked up or read is
+// refused with that status, unless it has failed: then no host reaches its data, and it may go.
+// An inactive array has no volume to look at.
+StatusCode CheckPartitions(std::uint8_t ctlrId, std::uint16_t arrayId, bool* hasPartitions) {
+  if (arrayId >= wire::kFirstInactiveArrayId) return kStatusSuccess;
+  VdInfo info{};
+  const StatusCode lookup = KadGetVdInfoFromArrayId(ctlrId, arrayId, &info);
+  if (lookup != kStatusSuccess) {
+    LogMessage(2, "ERROR : KadGetVdInfoFromOrderId Failed");
+    return lookup;
+  }
+  const StatusCode checked = KadQueryPartitionInfo(ctlrId, info.resHandle, hasPartitions);
+  if (checked == kStatusSuccess) return kStatusSuccess;
+  std::uint32_t state = kVdStateOptimal;
+  if (KadGetVdState(ctlrId, info.resHandle, &state) == kStatusSuccess && state == kVdStateFailed) {
+    LogMessage(4, "DEBUG__ : Volume has failed, its partitions are not looked at");
+    return kStatusSuccess;
+  }
+  LogMessage(2, "ERROR : Partition information of the Volume could not be read");
+  return checked;
+}
+
 }  // namespace
 
 StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId) {
   const platform::FunctionTrace trace(__func__);
-  const bool isBoot = KadGetBootDiskId(ctlrId) == arrayId;
-  // The caller names the array by its array_id, so the volume is looked up by it.
-  VdInfo info{};
+  std::uint16_t bootArrayId = kNoBootArray;
+  const StatusCode bootRead = KadReadBootDiskId(ctlrId, &bootArrayId);
   bool hasPartitions = false;
-  if (KadGetVdInfoFromArrayId(ctlrId, arrayId, &info) != kStatusSuccess) {
-    LogMessage(2, "ERROR : KadGetVdInfoFromOrderId Failed");
-  } else {
-    KadQueryPartitionInfo(ctlrId, info.resHandle, &hasPartitions);
+  const StatusCode partitionCheck = CheckPartitions(ctlrId, arrayId, &hasPartitions);
+  if (bootRead != kStatusSuccess) {
+    LogMessage(2, "ERROR : Boot Volume could not be read");
+    return bootRead;
   }
-  if (isBoot) {
+  if (bootArrayId == arrayId) {
     LogMessage(4, "DEBUG__ : Volume is set as Boot Volume");
     return kStatusBootVolume;
   }
+  if (partitionCheck != kStatusSuccess) return partitionCheck;
   if (hasPartitions) {
     LogMessage(4, "DEBUG__ : Volume has valid MBR information");
     return kStatusPartitionFound;

@@ -25,7 +25,10 @@ StatusCode KadFindVdInfo(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info,
                          bool* partiallyConfigured);
 
 inline constexpr std::uint16_t kNoBootArray = 0xFFFF;
-// The array_id of the boot volume named in mode page 0x25, or 0xFFFF.
+// The array_id of the boot volume named in mode page 0x25 (0xFFFF: none); the status of the read
+// that failed when the page or the configuration could not be read, with `*arrayId` 0xFFFF.
+StatusCode KadReadBootDiskId(std::uint8_t ctlrId, std::uint16_t* arrayId);
+// The same for callers that only report it: 0xFFFF when there is none or it cannot be read.
 std::uint16_t KadGetBootDiskId(std::uint8_t ctlrId);
 
 }  // namespace kad

@@ -37,9 +37,14 @@ StatusCode KadPerformUnconfigureArray(std::uint8_t ctlrId, wire::ArrayConfigData
 // the boot volume or holds partitions.
 StatusCode KadDeleteVdUtil(std::uint8_t ctlrId, std::uint16_t arrayId, wire::IoaStatus* status);
 // 0, 0x1000000E for the boot volume, 0x1000000D for a volume with partitions (in that order).
+// A check that cannot tell refuses: the status of the boot volume query, the volume lookup or the
+// partition check that failed. A failed volume, whose data no host can reach, is permitted
+// without its partition check; so is an inactive array, which has no volume.
 StatusCode KadVdDeletePermitted(std::uint8_t ctlrId, std::uint16_t arrayId);
-// Whether sector 0 of the volume holds an MBR with a used partition entry. A capacity that cannot
-// be read counts as no partition.
+// Whether the first 512 bytes of the volume hold an MBR with a used partition entry, read as
+// whole blocks of the volume's block length. 0 with the answer, or the status of the capacity
+// read or of the read that failed (0x10000002 for a block length that no read can be formed of),
+// with `*partitionFound` false.
 StatusCode KadQueryPartitionInfo(std::uint8_t ctlrId, std::uint32_t vdHandle, bool* partitionFound);
 
 inline constexpr std::size_t kEnclosureInquiryLength = 44;

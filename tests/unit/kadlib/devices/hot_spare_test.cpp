@@ -134,6 +134,18 @@ TEST_F(HotSpareTest, RemovingWhatIsNoSpareIsRefusedAtOnce) {
   EXPECT_FALSE(Slept(1000));
 }
 
+// A spare the controller keeps is not marked removable: the library refuses it without asking.
+TEST_F(HotSpareTest, SpareTheControllerKeepsIsRefused) {
+  Open("default", [](emu::State& s) {
+    s.disks[2].hot_spare = true;
+    s.disks[2].pinned_spare = true;
+  });
+  EXPECT_EQ(Remove(SpareRequest({2})), kad::kStatusInvalidInput);
+  EXPECT_TRUE(Logged("ERROR : Spare cannot be removed "));
+  EXPECT_EQ(IoaCount(kStopArrayProtection), 0u);
+  EXPECT_TRUE(IsSpare(2));
+}
+
 TEST_F(HotSpareTest, RemovalFailuresStillWait) {
   Open("default", [](emu::State& s) { s.disks[2].hot_spare = true; });
   EXPECT_EQ(Remove(SpareRequest({7})), kad::kStatusNotFound);

@@ -71,6 +71,26 @@ TEST_F(LrcStatusTest, RebuildOfAVirtualDiskAndOfItsTargetDisk) {
   EXPECT_EQ(Count(0, IoaKey(0xCB)), 3u + 1u);
 }
 
+// An entry whose two handle fields differ: the task queries go by the second one (offset 28),
+// the rebuild check by the first (offset 16).
+TEST_F(LrcStatusTest, EntryWhoseHandleFieldsDiffer) {
+  Open("rebuild-running", [](emu::State& s) {
+    s.tasks[0].elapsed = 42;
+    s.tasks[0].listed_handle = 0x00010001;  // slot 1; the rebuild runs onto slot 3
+  });
+  kad::LrcStatus lrc;
+  ASSERT_EQ(GetLrc(kad::kDeviceTypePhysicalDisk, kad::MakeCompositePdId(0, 1), &lrc),
+            kad::kStatusSuccess);
+  ExpectLrc(lrc, 1, kad::kDeviceTypeVirtualDisk, 6, kad::kTaskInProgress, 42);
+  ASSERT_EQ(GetLrc(kad::kDeviceTypePhysicalDisk, kad::MakeCompositePdId(0, 3), &lrc),
+            kad::kStatusSuccess);
+  ExpectLrc(lrc, 3, 0, 0, 0, 0, "the second handle names another disk");
+  kad::PdProps pd{};
+  kad::DeviceIdRequest request{0, {}, kad::MakeCompositePdId(0, 3), kad::kDeviceTypePhysicalDisk};
+  ASSERT_EQ(KadInvokeMethod(kad::kApiGetPdiskProps, &request, &pd), kad::kStatusSuccess);
+  EXPECT_EQ(pd.rebuilding, 1u);
+}
+
 TEST_F(LrcStatusTest, OneDeviceReportsItsLastCompletedOrRunningTask) {
   Open("rebuild-running", [](emu::State& s) {
     s.tasks.clear();

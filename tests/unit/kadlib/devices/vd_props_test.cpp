@@ -217,6 +217,22 @@ TEST_F(VdPropsTest, InactiveArrayIsMaskedFromTheAllVdRecord) {
   EXPECT_EQ(List().vdCount, 0);
 }
 
+// An active array whose volume the controller has not brought up yet has a record without a
+// volume handle: the all-VD walk ends there, and the VD is not listed.
+TEST_F(VdPropsTest, ActiveArrayWithoutVolumeHandle) {
+  Open("default", [](emu::State& s) {
+    AddArray(s, 0, 0, 0xA0, {0, 1});
+    s.arrays[0].visible_at = 10;
+  });
+  kad::CtlrIdRequest request{0};
+  kad::AllVdProps all{};
+  EXPECT_EQ(Call(kad::kApiGetAllVdiskProps, &request, &all), kad::kStatusPdInInactiveVd);
+  EXPECT_TRUE(Logged("ERROR : Invalid VD resource handle"));
+  EXPECT_EQ(List().vdCount, 0);
+  kad::VdProps one{};
+  EXPECT_EQ(Props(0, &one), kad::kStatusNotFound);
+}
+
 // Member disks of an array record not in use open no VD in front of the VDs counted.
 TEST_F(VdPropsTest, MembersOfAnArrayRecordNotInUseTakeNoEntry) {
   Open("default", [](emu::State& s) {

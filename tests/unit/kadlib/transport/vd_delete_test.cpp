@@ -17,6 +17,7 @@ using emu::CounterKind;
 // The arrays of the scenario: 0 the boot volume with partitions, 1 with a partition, 2 without
 // a partition table.
 constexpr char kScenario[] = "boot-and-partitions";
+constexpr std::uint32_t kDataVolume = 0x00020001;  // the volume of array 1
 
 class VdDeleteTest : public OpenControllerFixture {
  protected:
@@ -82,11 +83,84 @@ TEST_F(VdDeleteTest, MasterBootRecordWithoutPartitionsPermitsTheDelete) {
   EXPECT_TRUE(Logged("DEBUG: No partition on VDisk."));
 }
 
-TEST_F(VdDeleteTest, UnreadableCapacityCountsAsNoPartition) {
-  Open(kScenario);
-  AddFault(0, StatusFault(emu::FaultRequest::kScsi, 0x25, 0x04440000));
+// A protection that cannot tell whether the volume is the boot volume or holds partitions
+// refuses with the status that kept it from telling, and nothing is stopped or deleted.
+TEST_F(VdDeleteTest, ProtectionThatCannotTellRefuses) {
+  struct Case {
+    const char* what;
+    emu::FaultRule fault;
+    kad::StatusCode expected;
+    const char* logged;
+  };
+  emu::FaultRule firstBlock = StatusFault(emu::FaultRequest::kScsi, 0x28, 0x03110000);
+  firstBlock.handle = kDataVolume;
+  const Case cases[] = {
+      {"capacity", StatusFault(emu::FaultRequest::kScsi, 0x25, 0x04440000), 0x04440000,
+       "ERROR_: Read Capacity in KadQueryPartitionInfo failed"},
+      {"first block", firstBlock, 0x03110000, "ERROR_: Failed to read MBR from the Volume <20001>"},
+      {"boot volume", StatusFault(emu::FaultRequest::kScsi, 0x1A, 0x05240000), 0x05240000,
+       "ERROR : Boot Volume could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(kScenario);
+    AddFault(0, c.fault);
+    wire::IoaStatus status{};
+    EXPECT_EQ(kad::KadDeleteVdUtil(0, 1, &status), c.expected);
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(Stops(), 0u);
+    EXPECT_EQ(Unconfigures(), 0u);
+    EXPECT_TRUE(HasArray(1));
+    TearDown();
+  }
+}
+
+// A stopped volume cannot be read: its partitions are unknown, so it stays.
+TEST_F(VdDeleteTest, StoppedVolumeIsRefused) {
+  Open(kScenario, [](emu::State& s) { emu::FindArray(s, 2)->started = false; });
+  wire::IoaStatus status{};
+  EXPECT_NE(kad::KadDeleteVdUtil(0, 2, &status), kad::kStatusSuccess);
+  EXPECT_TRUE(Logged("ERROR : Partition information of the Volume could not be read"));
+  EXPECT_EQ(Unconfigures(), 0u);
+  EXPECT_TRUE(HasArray(2));
+}
+
+// The data of a failed volume cannot be reached by any host: it may go without its check.
+TEST_F(VdDeleteTest, FailedVolumeIsDeletable) {
+  Open(kScenario, [](emu::State& s) {
+    for (emu::Disk& disk : s.disks) {
+      if (disk.slot == 2 || disk.slot == 3) disk.state = emu::DiskState::kFailed;
+    }
+  });
   EXPECT_EQ(kad::KadVdDeletePermitted(0, 1), kad::kStatusSuccess);
-  EXPECT_TRUE(Logged("ERROR_: Read Capacity in KadQueryPartitionInfo failed"));
+  EXPECT_TRUE(Logged("DEBUG__ : Volume has failed, its partitions are not looked at"));
+}
+
+// With 4096-byte blocks the first block is read whole and its first 512 bytes looked at.
+TEST_F(VdDeleteTest, FourKilobyteBlocksAreReadWhole) {
+  struct Case {
+    std::uint8_t partitionType;
+    kad::StatusCode expected;
+  };
+  for (const Case& c : {Case{0x83, kad::kStatusPartitionFound}, Case{0, kad::kStatusSuccess}}) {
+    Open(kScenario, [&](emu::State& s) {
+      for (emu::Disk& disk : s.disks) {
+        if (disk.slot == 2 || disk.slot == 3) {
+          disk.block_size = 4096;
+          disk.blocks /= 8;
+        }
+      }
+      emu::Array& data = *emu::FindArray(s, 1);
+      data.member_blocks = 0;
+      emu::Extent block0{0, 1, emu::Bytes(4096, 0)};
+      block0.data[446 + 4] = c.partitionType;
+      block0.data[510] = 0x55;
+      block0.data[511] = 0xAA;
+      data.sectors = {block0};
+    });
+    EXPECT_EQ(kad::KadVdDeletePermitted(0, 1), c.expected);
+    TearDown();
+  }
 }
 
 TEST_F(VdDeleteTest, RefusedDeleteRestartsTheVolume) {
@@ -122,7 +196,8 @@ TEST_F(VdDeleteTest, ArrayThatCannotBeStoppedOrDoesNotExist) {
   char line[64];
   std::snprintf(line, sizeof(line), "VD id : %d -- Is not a stop candidate.", busy);
   EXPECT_TRUE(Logged(line));
-  EXPECT_EQ(kad::KadDeleteVdUtil(0, 5, &status), kad::kStatusInvalidInput);
+  // An array that does not exist has no volume to check.
+  EXPECT_EQ(kad::KadDeleteVdUtil(0, 5, &status), kad::kStatusNotFound);
   EXPECT_EQ(Unconfigures(), 0u);
 }
 
