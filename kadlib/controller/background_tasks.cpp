@@ -8,6 +8,7 @@
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -32,21 +33,20 @@ StatusCode KadStopAllContrTasks(void* in, void* /*out*/) {
   const platform::FunctionTrace trace(__func__);
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   if (request == nullptr) return kStatusInvalidInput;
-  ControllerAccess access;
-  const StatusCode opened = access.Begin(request->ctlrId, kShareNone);
-  if (opened != kStatusSuccess) return opened;
-  Cdb cdb{wire::kOpServiceAction, wire::kActionStopAllTasks, 0, kAllTasks};
-  wire::IoaStatus status{};
-  const StatusCode result = ztv_ioctl(ControllerDevice(access.id()), wire::kControllerHandle, cdb,
-                                      wire::kRequestIoa, {}, kNoData, &status);
-  if (result != kStatusSuccess) {
-    LogMessage(2, "ERROR : Failed to Stop all Background Tasks.");
-    return result;
-  }
-  KadCreateFabricatedEvent(access.id(), kNoDeviceId, kEventSettingChanged, kEventDeviceController,
-                           0, kTasksDisabledValue, kSeveritySuccess, kTasksDisabledCode,
-                           "Background tasks are disabled");
-  return kStatusSuccess;
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    Cdb cdb{wire::kOpServiceAction, wire::kActionStopAllTasks, 0, kAllTasks};
+    wire::IoaStatus status{};
+    const StatusCode result = ztv_ioctl(ControllerDevice(ctlrId), wire::kControllerHandle, cdb,
+                                        wire::kRequestIoa, {}, kNoData, &status);
+    if (result != kStatusSuccess) {
+      LogMessage(2, "ERROR : Failed to Stop all Background Tasks.");
+      return result;
+    }
+    KadCreateFabricatedEvent(ctlrId, kNoDeviceId, kEventSettingChanged, kEventDeviceController, 0,
+                             kTasksDisabledValue, kSeveritySuccess, kTasksDisabledCode,
+                             "Background tasks are disabled");
+    return kStatusSuccess;
+  });
 }
 
 StatusCode KadFlushContrCache(void* in, void* /*out*/) {

@@ -8,6 +8,7 @@
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -50,18 +51,17 @@ StatusCode KadGetBatryProps(void* in, void* out) {
   auto* props = static_cast<BatteryProps*>(out);
   if (request == nullptr || props == nullptr) return kStatusInvalidInput;
   *props = {};
-  ControllerAccess access;
-  const StatusCode opened = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (opened != kStatusSuccess) return opened;
-  std::uint8_t answer[kBatteryAnswerSize] = {};
-  Cdb cdb{wire::kOpServiceAction, wire::kActionBatteryInformation};
-  const StatusCode status = SendIoaRead(access.id(), wire::kControllerHandle, cdb, answer, nullptr);
-  if (status != kStatusSuccess) {
-    LogMessage(2, "--- ioctl call failed in KadGetBatteryProperties");
-    return status;
-  }
-  FillBatteryProps(answer, props);
-  return kStatusSuccess;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    std::uint8_t answer[kBatteryAnswerSize] = {};
+    Cdb cdb{wire::kOpServiceAction, wire::kActionBatteryInformation};
+    const StatusCode status = SendIoaRead(ctlrId, wire::kControllerHandle, cdb, answer, nullptr);
+    if (status != kStatusSuccess) {
+      LogMessage(2, "--- ioctl call failed in KadGetBatteryProperties");
+      return status;
+    }
+    FillBatteryProps(answer, props);
+    return kStatusSuccess;
+  });
 }
 
 }  // namespace kad

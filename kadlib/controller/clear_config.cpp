@@ -10,6 +10,7 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -90,37 +91,36 @@ StatusCode KadClearContrConfig(void* in, void* out) {
   auto* result = static_cast<ClearConfigResult*>(out);
   if (request == nullptr || result == nullptr) return kStatusInvalidInput;
   *result = {};
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  const std::uint8_t ctlrId = access.id();
-  auto data = MakeZeroed<wire::ArrayConfigData>();
-  if (!data) {
-    LogMessage(2, "ERROR : Memory Alloc failure in Clear Configuration");
-    return kStatusRequestFailed;
-  }
-
-  status = kadGetArrayQueryData(&ctlrId, data.get());
-  if (status != kStatusSuccess) return status;
-  MarkDeletableArrays(ctlrId, *data, result);
-  wire::IoaStatus ioa{};
-  if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, &ioa) != kStatusSuccess) {
-    ListVirtualDisks(ctlrId, result);
-  }
-
-  status = kadGetArrayQueryData(&ctlrId, data.get());
-  if (status == kStatusSuccess) {
-    MarkRemovableSpares(*data);
-    ioa = {};
-    if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureSpares, &ioa) !=
-        kStatusSuccess) {
-      LogMessage(2, "ERROR: failed to remove HotSpares");
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    auto data = MakeZeroed<wire::ArrayConfigData>();
+    if (!data) {
+      LogMessage(2, "ERROR : Memory Alloc failure in Clear Configuration");
+      return kStatusRequestFailed;
     }
-  }
 
-  status = kadGetArrayQueryData(&ctlrId, data.get());
-  if (status == kStatusSuccess) ListSpares(ctlrId, *data, result);
-  return status;
+    status = kadGetArrayQueryData(&ctlrId, data.get());
+    if (status != kStatusSuccess) return status;
+    MarkDeletableArrays(ctlrId, *data, result);
+    wire::IoaStatus ioa{};
+    if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureArray, &ioa) != kStatusSuccess) {
+      ListVirtualDisks(ctlrId, result);
+    }
+
+    status = kadGetArrayQueryData(&ctlrId, data.get());
+    if (status == kStatusSuccess) {
+      MarkRemovableSpares(*data);
+      ioa = {};
+      if (KadPerformUnconfigureArray(ctlrId, data.get(), kUnconfigureSpares, &ioa) !=
+          kStatusSuccess) {
+        LogMessage(2, "ERROR: failed to remove HotSpares");
+      }
+    }
+
+    status = kadGetArrayQueryData(&ctlrId, data.get());
+    if (status == kStatusSuccess) ListSpares(ctlrId, *data, result);
+    return status;
+  });
 }
 
 }  // namespace kad

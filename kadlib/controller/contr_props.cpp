@@ -18,6 +18,7 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -200,41 +201,38 @@ StatusCode KadGetContrProps(void* in, void* out) {
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* props = static_cast<ContrProps*>(out);
   if (request == nullptr || props == nullptr) return kStatusInvalidInput;
-  ControllerAccess access;
-  const StatusCode opened = access.Begin(request->ctlrId, kShareNone);
-  if (opened != kStatusSuccess) return opened;
-  const std::uint8_t ctlrId = access.id();
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    *props = {};
+    FillInquiryFields(ctlrId, props);
+    FillVitalProductData(ctlrId, props);
+    KadGetControllerBIOSVersion(ctlrId, props);
+    KadGetControllerUEFIVersion(ctlrId, props);
+    std::uint32_t cacheMode = 0;
+    KadQueryCacheMode(ctlrId, &cacheMode);
+    props->cacheMode = cacheMode;
+    FillEnclosureCount(ctlrId, props);
 
-  *props = {};
-  FillInquiryFields(ctlrId, props);
-  FillVitalProductData(ctlrId, props);
-  KadGetControllerBIOSVersion(ctlrId, props);
-  KadGetControllerUEFIVersion(ctlrId, props);
-  std::uint32_t cacheMode = 0;
-  KadQueryCacheMode(ctlrId, &cacheMode);
-  props->cacheMode = cacheMode;
-  FillEnclosureCount(ctlrId, props);
-
-  StatusCode result = kStatusSuccess;
-  LogMessage(4, "--Query Array data---");
-  if (auto data = MakeZeroed<wire::ArrayConfigData>()) {
-    const StatusCode status = kadGetArrayQueryData(&ctlrId, data.get());
-    if (status != kStatusSuccess) {
-      LogMessage(2, "eRetVal Non zero ");
-      return status;
+    StatusCode result = kStatusSuccess;
+    LogMessage(4, "--Query Array data---");
+    if (auto data = MakeZeroed<wire::ArrayConfigData>()) {
+      const StatusCode status = kadGetArrayQueryData(&ctlrId, data.get());
+      if (status != kStatusSuccess) {
+        LogMessage(2, "eRetVal Non zero ");
+        return status;
+      }
+      CountDevices(ctlrId, *data, props);
+    } else {
+      LogMessage(2, "--- Memory Allocation Failure in KadGetControllerProperties");
+      result = kStatusRequestFailed;
     }
-    CountDevices(ctlrId, *data, props);
-  } else {
-    LogMessage(2, "--- Memory Allocation Failure in KadGetControllerProperties");
-    result = kStatusRequestFailed;
-  }
 
-  KadFillModePage25Terms(ctlrId, props);
-  FillDriverInformation(ctlrId, props);
-  KadGetControllerTime(ctlrId, props->controllerTime);
-  std::snprintf(props->devicePath, sizeof(props->devicePath), "%s",
-                gConfig.controllers[ctlrId].devicePath);
-  return result;
+    KadFillModePage25Terms(ctlrId, props);
+    FillDriverInformation(ctlrId, props);
+    KadGetControllerTime(ctlrId, props->controllerTime);
+    std::snprintf(props->devicePath, sizeof(props->devicePath), "%s",
+                  gConfig.controllers[ctlrId].devicePath);
+    return result;
+  });
 }
 
 }  // namespace kad

@@ -12,6 +12,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -84,18 +85,18 @@ StatusCode KadGetContrDefaults(void* in, void* out) {
   auto* defaults = static_cast<ContrDefaults*>(out);
   if (request == nullptr || defaults == nullptr) return kStatusInvalidInput;
   *defaults = {};
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  ZeroedBuffer data(kModeSense10Length);
-  status = SenseDefaults(access.id(), kModePage25, data);
-  if (status != kStatusSuccess) return status;
-  Page25Terms terms;
-  status = FindPage25Terms(data.span(), kModeHeader10Size, &terms);
-  if (status != kStatusSuccess) return status;
-  CopyPage25Settings(ReadPage25Settings(access.id(), terms), defaults);
-  defaults->cacheMode = kCacheDefault;
-  return kStatusSuccess;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    ZeroedBuffer data(kModeSense10Length);
+    status = SenseDefaults(ctlrId, kModePage25, data);
+    if (status != kStatusSuccess) return status;
+    Page25Terms terms;
+    status = FindPage25Terms(data.span(), kModeHeader10Size, &terms);
+    if (status != kStatusSuccess) return status;
+    CopyPage25Settings(ReadPage25Settings(ctlrId, terms), defaults);
+    defaults->cacheMode = kCacheDefault;
+    return kStatusSuccess;
+  });
 }
 
 }  // namespace kad

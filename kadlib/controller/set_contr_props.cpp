@@ -14,6 +14,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -140,36 +141,35 @@ StatusCode KadSetContrProps(void* in, void* out) {
   auto* changed = static_cast<std::uint16_t*>(out);
   if (input == nullptr || changed == nullptr) return kStatusInvalidInput;
   *changed = 0;
-  ControllerAccess access;
-  StatusCode status = access.Begin(input->ctlrId, kShareNone);
-  if (status != kStatusSuccess) return status;
-  const std::uint8_t ctlrId = access.id();
+  return InControllerFrame(input->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
 
-  if (input->setMask == 0) {
-    status = KadSetFactoryDefault(ctlrId);
-    if (status == kStatusSuccess) ReportFactoryReset(ctlrId);
+    if (input->setMask == 0) {
+      status = KadSetFactoryDefault(ctlrId);
+      if (status == kStatusSuccess) ReportFactoryReset(ctlrId);
+      return status;
+    }
+    SettingValues oldValues;
+    if ((input->setMask & kSetTimeStamp) != 0) {
+      status = KadSetControllerTimeStamp(ctlrId, input->timeStampLow, input->timeStampHigh);
+      if (status == kStatusSuccess) *changed |= kSetTimeStamp;
+    }
+    if ((input->setMask & kSetCacheMode) != 0) {
+      // An unknown old mode counts as different from the new one.
+      std::uint32_t oldCacheMode = kCacheModeUnknown;
+      KadQueryCacheMode(ctlrId, &oldCacheMode);
+      oldValues.cacheMode = oldCacheMode;
+      status = KadChangeCacheParameters(ctlrId, input->cacheMode);
+      if (status == kStatusSuccess) *changed |= kSetCacheMode;
+    }
+    if ((input->setMask & kModePageBits) != 0) {
+      std::uint16_t applied = 0;
+      status = ChangeModePage25(ctlrId, *input, &oldValues, &applied);
+      *changed |= applied;
+    }
+    ReportSettingChanges(ctlrId, *changed, oldValues, RequestedValues(*input));
     return status;
-  }
-  SettingValues oldValues;
-  if ((input->setMask & kSetTimeStamp) != 0) {
-    status = KadSetControllerTimeStamp(ctlrId, input->timeStampLow, input->timeStampHigh);
-    if (status == kStatusSuccess) *changed |= kSetTimeStamp;
-  }
-  if ((input->setMask & kSetCacheMode) != 0) {
-    // An unknown old mode counts as different from the new one.
-    std::uint32_t oldCacheMode = kCacheModeUnknown;
-    KadQueryCacheMode(ctlrId, &oldCacheMode);
-    oldValues.cacheMode = oldCacheMode;
-    status = KadChangeCacheParameters(ctlrId, input->cacheMode);
-    if (status == kStatusSuccess) *changed |= kSetCacheMode;
-  }
-  if ((input->setMask & kModePageBits) != 0) {
-    std::uint16_t applied = 0;
-    status = ChangeModePage25(ctlrId, *input, &oldValues, &applied);
-    *changed |= applied;
-  }
-  ReportSettingChanges(ctlrId, *changed, oldValues, RequestedValues(*input));
-  return status;
+  });
 }
 
 }  // namespace kad

@@ -9,6 +9,7 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -69,12 +70,11 @@ StatusCode KadGetDriverVersion(void* in, void* out) {
   auto* record = static_cast<DriverVersionRecord*>(out);
   if (request == nullptr || record == nullptr) return kStatusInvalidInput;
   *record = {};
-  ControllerAccess access;
-  const StatusCode opened = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (opened != kStatusSuccess) return opened;
-  static_assert(sizeof(record->driverVersion) == kDriverVersionSize);
-  const Cdb cdb{wire::kQueryDriverVersion};
-  return ztv_query_driver(access.id(), ControllerDevice(access.id()), cdb, record->driverVersion);
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    static_assert(sizeof(record->driverVersion) == kDriverVersionSize);
+    const Cdb cdb{wire::kQueryDriverVersion};
+    return ztv_query_driver(ctlrId, ControllerDevice(ctlrId), cdb, record->driverVersion);
+  });
 }
 
 }  // namespace kad

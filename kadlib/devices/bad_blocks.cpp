@@ -9,6 +9,7 @@
 #include "kadlib/transport/command_set.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -31,24 +32,24 @@ StatusCode KadGetBadBlockEntries(void* in, void* out) {
   auto* table = static_cast<BadBlockTable*>(out);
   if (request == nullptr || table == nullptr) return kStatusInvalidInput;
   std::memset(table, 0, sizeof(*table));
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  VdInfo info{};
-  status = FindVolume(access.id(), request->deviceId, &info);
-  if (status != kStatusSuccess) {
-    LogMessage(2, "ERROR : Failed to get VD resource Handle.");
-    return status;
-  }
-  Cdb cdb{wire::kOpServiceAction, wire::kActionQueryBadBlocks};
-  status = SendIoaRead(access.id(), info.resHandle, cdb,
-                       {reinterpret_cast<std::uint8_t*>(table), sizeof(*table)}, nullptr);
-  if (status != kStatusSuccess) {
-    LogMessage(2, "ERROR : Query bad Block entries Failed");
-    return status;
-  }
-  LogMessage(4, "bad Block entries recieved Successfully");
-  return kStatusSuccess;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    VdInfo info{};
+    status = FindVolume(ctlrId, request->deviceId, &info);
+    if (status != kStatusSuccess) {
+      LogMessage(2, "ERROR : Failed to get VD resource Handle.");
+      return status;
+    }
+    Cdb cdb{wire::kOpServiceAction, wire::kActionQueryBadBlocks};
+    status = SendIoaRead(ctlrId, info.resHandle, cdb,
+                         {reinterpret_cast<std::uint8_t*>(table), sizeof(*table)}, nullptr);
+    if (status != kStatusSuccess) {
+      LogMessage(2, "ERROR : Query bad Block entries Failed");
+      return status;
+    }
+    LogMessage(4, "bad Block entries recieved Successfully");
+    return kStatusSuccess;
+  });
 }
 
 }  // namespace kad

@@ -7,6 +7,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 
@@ -16,30 +17,30 @@ StatusCode KadGetDevState(void* in, void* out) {
   auto* state = static_cast<std::uint32_t*>(out);
   if (request == nullptr || state == nullptr) return kStatusInvalidInput;
   *state = 0;
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  std::uint32_t found = 0;
-  if (request->deviceType == kDeviceTypeVirtualDisk) {
-    VdInfo info{};
-    bool partiallyConfigured = false;
-    status = KadFindVdInfo(access.id(), request->deviceId, &info, &partiallyConfigured);
-    if (status != kStatusSuccess) {
-      LogMessage(2, "ERROR: VD Does not exist.");
-      return status;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    std::uint32_t found = 0;
+    if (request->deviceType == kDeviceTypeVirtualDisk) {
+      VdInfo info{};
+      bool partiallyConfigured = false;
+      status = KadFindVdInfo(ctlrId, request->deviceId, &info, &partiallyConfigured);
+      if (status != kStatusSuccess) {
+        LogMessage(2, "ERROR: VD Does not exist.");
+        return status;
+      }
+      status = KadGetVdState(ctlrId, info.resHandle, &found);
+    } else if (request->deviceType == kDeviceTypePhysicalDisk) {
+      std::uint32_t handle = 0;
+      status = KadCompPdIdToResHandle(ctlrId, request->deviceId, &handle);
+      if (status != kStatusSuccess) return status;
+      status = KadGetPdState(ctlrId, handle, &found);
+    } else {
+      LogMessage(2, "ERROR: Invalid Device type for GetDevState Command");
+      return kStatusInvalidInput;
     }
-    status = KadGetVdState(access.id(), info.resHandle, &found);
-  } else if (request->deviceType == kDeviceTypePhysicalDisk) {
-    std::uint32_t handle = 0;
-    status = KadCompPdIdToResHandle(access.id(), request->deviceId, &handle);
-    if (status != kStatusSuccess) return status;
-    status = KadGetPdState(access.id(), handle, &found);
-  } else {
-    LogMessage(2, "ERROR: Invalid Device type for GetDevState Command");
-    return kStatusInvalidInput;
-  }
-  if (status == kStatusSuccess) *state = found;
-  return status;
+    if (status == kStatusSuccess) *state = found;
+    return status;
+  });
 }
 
 }  // namespace kad

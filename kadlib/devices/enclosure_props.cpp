@@ -11,6 +11,7 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -109,13 +110,13 @@ StatusCode WithEnclosures(void* in, void* out, Work&& work) {
   auto* output = static_cast<Output*>(out);
   if (request == nullptr || output == nullptr) return kStatusInvalidInput;
   std::memset(output, 0, sizeof(*output));
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  EnclosureList enclosures{};
-  status = KadDiscoverEnclosures(access.id(), &enclosures);
-  if (status != kStatusSuccess) return status;
-  return work(access.id(), *request, enclosures, output);
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    EnclosureList enclosures{};
+    status = KadDiscoverEnclosures(ctlrId, &enclosures);
+    if (status != kStatusSuccess) return status;
+    return work(ctlrId, *request, enclosures, output);
+  });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "wire/opcodes.h"
 #include "platform/file.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -201,20 +202,20 @@ StatusCode DiskTarget(std::uint8_t ctlrId, std::uint32_t compositePdId, std::uin
 StatusCode UpdateFirmware(std::uint8_t ctlrId, const char (&fileName)[kMaxFileNameLength + 1],
                           FirmwareTarget target, std::uint32_t deviceId) {
   if (!IsValidFileName(fileName)) return kStatusInvalidInput;
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(ctlrId, kShareNone); s != kStatusSuccess) return s;
-  FirmwareImage image;
-  if (StatusCode s = ReadImage(fileName, target, &image); s != kStatusSuccess) return s;
-  std::uint32_t handle = 0;
-  StatusCode found;
-  if (target == FirmwareTarget::kController) {
-    LogMessage(4, "Flashing firmware image. Please wait...\n");
-    found = ControllerTarget(access.id(), &handle);
-  } else {
-    found = DiskTarget(access.id(), deviceId, &handle);
-  }
-  if (found != kStatusSuccess) return found;
-  return DownloadImage(access.id(), handle, deviceId, image, target);
+  return InControllerFrame(ctlrId, [&](std::uint8_t) -> StatusCode {
+    FirmwareImage image;
+    if (StatusCode s = ReadImage(fileName, target, &image); s != kStatusSuccess) return s;
+    std::uint32_t handle = 0;
+    StatusCode found;
+    if (target == FirmwareTarget::kController) {
+      LogMessage(4, "Flashing firmware image. Please wait...\n");
+      found = ControllerTarget(ctlrId, &handle);
+    } else {
+      found = DiskTarget(ctlrId, deviceId, &handle);
+    }
+    if (found != kStatusSuccess) return found;
+    return DownloadImage(ctlrId, handle, deviceId, image, target);
+  });
 }
 
 }  // namespace

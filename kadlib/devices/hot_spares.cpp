@@ -8,7 +8,7 @@
 #include "kadlib/controller_access.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/transport/array_config_walker.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/configuration.h"

@@ -11,6 +11,7 @@
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -95,36 +96,36 @@ StatusCode KadGetLrcDetail(void* in, void* out) {
   auto* lrc = static_cast<LrcStatus*>(out);
   if (request == nullptr || lrc == nullptr) return kStatusInvalidInput;
   *lrc = {};
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  if (request->deviceType != kDeviceTypeVirtualDisk &&
-      request->deviceType != kDeviceTypePhysicalDisk) {
-    LogMessage(2, " ERROR: invalid Devicetype Provided");
-    return kStatusInvalidInput;
-  }
-  TaskObject object;
-  status = FindTaskObject(access.id(), *request, &object);
-  if (status != kStatusSuccess) return status;
-
-  std::unique_ptr<CommandStatusList> list;
-  status = ReadCommandStatus(access.id(), &list);
-  if (status != kStatusSuccess || list->entryCount == 0) return status;
-  lrc->deviceId = request->deviceId;
-  // Failed tasks are not reported here; a later entry for the device wins.
-  for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
-    if (!object.Matches(entry)) continue;
-    if (entry.status == kCommandInProgress) {
-      lrc->taskStatus = kTaskInProgress;
-      lrc->percentComplete = entry.percentComplete;
-      SetKinds(entry, lrc);
-    } else if (entry.status == kCommandCompleted) {
-      lrc->taskStatus = kTaskCompleted;
-      lrc->percentComplete = kComplete;
-      SetKinds(entry, lrc);
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    if (request->deviceType != kDeviceTypeVirtualDisk &&
+        request->deviceType != kDeviceTypePhysicalDisk) {
+      LogMessage(2, " ERROR: invalid Devicetype Provided");
+      return kStatusInvalidInput;
     }
-  }
-  return kStatusSuccess;
+    TaskObject object;
+    status = FindTaskObject(ctlrId, *request, &object);
+    if (status != kStatusSuccess) return status;
+
+    std::unique_ptr<CommandStatusList> list;
+    status = ReadCommandStatus(ctlrId, &list);
+    if (status != kStatusSuccess || list->entryCount == 0) return status;
+    lrc->deviceId = request->deviceId;
+    // Failed tasks are not reported here; a later entry for the device wins.
+    for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
+      if (!object.Matches(entry)) continue;
+      if (entry.status == kCommandInProgress) {
+        lrc->taskStatus = kTaskInProgress;
+        lrc->percentComplete = entry.percentComplete;
+        SetKinds(entry, lrc);
+      } else if (entry.status == kCommandCompleted) {
+        lrc->taskStatus = kTaskCompleted;
+        lrc->percentComplete = kComplete;
+        SetKinds(entry, lrc);
+      }
+    }
+    return kStatusSuccess;
+  });
 }
 
 StatusCode KadGetAllLrcDetail(void* in, void* out) {
@@ -133,32 +134,32 @@ StatusCode KadGetAllLrcDetail(void* in, void* out) {
   auto* all = static_cast<AllLrcStatus*>(out);
   if (request == nullptr || all == nullptr) return kStatusInvalidInput;
   *all = {};
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  std::unique_ptr<CommandStatusList> list;
-  status = ReadCommandStatus(access.id(), &list);
-  if (status != kStatusSuccess || list->entryCount == 0) return status;
-  for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
-    if (all->lrcCount == kMaxLrcEntries) break;
-    LrcStatus lrc{};
-    if (entry.status == kCommandInProgress) {
-      lrc.taskStatus = kTaskInProgress;
-      lrc.percentComplete = entry.percentComplete;
-    } else if (entry.status == kCommandCompleted || entry.status == kCommandFailed) {
-      lrc.taskStatus = entry.status == kCommandCompleted ? kTaskCompleted : kTaskFailed;
-      lrc.percentComplete = kComplete;
-    } else {
-      continue;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    std::unique_ptr<CommandStatusList> list;
+    status = ReadCommandStatus(ctlrId, &list);
+    if (status != kStatusSuccess || list->entryCount == 0) return status;
+    for (const CommandStatusEntry& entry : CommandStatusEntries(*list)) {
+      if (all->lrcCount == kMaxLrcEntries) break;
+      LrcStatus lrc{};
+      if (entry.status == kCommandInProgress) {
+        lrc.taskStatus = kTaskInProgress;
+        lrc.percentComplete = entry.percentComplete;
+      } else if (entry.status == kCommandCompleted || entry.status == kCommandFailed) {
+        lrc.taskStatus = entry.status == kCommandCompleted ? kTaskCompleted : kTaskFailed;
+        lrc.percentComplete = kComplete;
+      } else {
+        continue;
+      }
+      SetKinds(entry, &lrc);
+      if (!ResolveDeviceId(ctlrId, entry, &lrc.deviceId)) {
+        LogMessage(4, "DEBUG : Dropping Lrc.");
+        continue;
+      }
+      all->lrc[all->lrcCount++] = lrc;
     }
-    SetKinds(entry, &lrc);
-    if (!ResolveDeviceId(access.id(), entry, &lrc.deviceId)) {
-      LogMessage(4, "DEBUG : Dropping Lrc.");
-      continue;
-    }
-    all->lrc[all->lrcCount++] = lrc;
-  }
-  return kStatusSuccess;
+    return kStatusSuccess;
+  });
 }
 
 }  // namespace kad

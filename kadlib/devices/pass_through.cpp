@@ -11,6 +11,7 @@
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -41,13 +42,10 @@ StatusCode MapDisk(std::uint8_t ctlrId, std::uint32_t compositePdId, std::uint32
 
 // Driver queries go to the driver itself, on a shared open and without the controller's lock.
 StatusCode SendDriverQuery(const PassThruRequest& request) {
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request.ctlrId, kShareRead, ControllerLock::kSkip);
-      s != kStatusSuccess) {
-    return s;
-  }
-  return ztv_query_driver(access.id(), ControllerDevice(access.id()), request.cdb,
-                          DataOf(request.dataBuffer, request.dataLength));
+  return InControllerFrame(request.ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    return ztv_query_driver(ctlrId, ControllerDevice(ctlrId), request.cdb,
+                            DataOf(request.dataBuffer, request.dataLength));
+  });
 }
 
 // The ATA PASS-THROUGH (16) block of the SAT standard; each u16 register pair carries the
@@ -76,19 +74,19 @@ StatusCode KadSendPassThru(void* in, void* /*out*/) {
   }
   if (request->requestType == kPassThruDriverQuery) return SendDriverQuery(*request);
 
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  std::uint32_t handle = request->deviceId;
-  if (request->idKind == kIdIsCompositePdId) {
-    if (StatusCode s = MapDisk(access.id(), request->deviceId, &handle); s != kStatusSuccess) {
-      return s;
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    std::uint32_t handle = request->deviceId;
+    if (request->idKind == kIdIsCompositePdId) {
+      if (StatusCode s = MapDisk(ctlrId, request->deviceId, &handle); s != kStatusSuccess) {
+        return s;
+      }
     }
-  }
-  return ztv_ioctl(ControllerDevice(access.id()), handle, request->cdb,
-                   static_cast<std::uint8_t>(request->requestType),
-                   DataOf(request->dataBuffer, request->dataLength),
-                   static_cast<int>(request->direction),
-                   static_cast<wire::IoaStatus*>(request->statusBlock));
+    return ztv_ioctl(ControllerDevice(ctlrId), handle, request->cdb,
+                     static_cast<std::uint8_t>(request->requestType),
+                     DataOf(request->dataBuffer, request->dataLength),
+                     static_cast<int>(request->direction),
+                     static_cast<wire::IoaStatus*>(request->statusBlock));
+  });
 }
 
 StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
@@ -98,18 +96,18 @@ StatusCode KadSendSataPassThru(void* in, void* /*out*/) {
       !IsValidInput(request->ctlrId, request->dataLength, request->dataBuffer)) {
     return kStatusInvalidInput;
   }
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  std::uint32_t handle = 0;
-  if (StatusCode s = MapDisk(access.id(), request->compositePdId, &handle); s != kStatusSuccess) {
-    return s;
-  }
-  Cdb cdb{};
-  FillAtaCdb(*request, cdb);
-  return ztv_ioctl(ControllerDevice(access.id()), handle, cdb, wire::kRequestPdDirect,
-                   DataOf(request->dataBuffer, request->dataLength),
-                   static_cast<int>(request->direction),
-                   static_cast<wire::IoaStatus*>(request->statusBlock));
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    std::uint32_t handle = 0;
+    if (StatusCode s = MapDisk(ctlrId, request->compositePdId, &handle); s != kStatusSuccess) {
+      return s;
+    }
+    Cdb cdb{};
+    FillAtaCdb(*request, cdb);
+    return ztv_ioctl(ControllerDevice(ctlrId), handle, cdb, wire::kRequestPdDirect,
+                     DataOf(request->dataBuffer, request->dataLength),
+                     static_cast<int>(request->direction),
+                     static_cast<wire::IoaStatus*>(request->statusBlock));
+  });
 }
 
 }  // namespace kad

@@ -7,6 +7,7 @@
 #include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 
@@ -14,13 +15,13 @@ StatusCode KadGetCompositePdId(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  CompPdIdResult result{};
-  status = KadResHandleToCompPdId(request->ctlrId, request->deviceId, &result);
-  if (status == kStatusSuccess) std::memcpy(out, &result.compositePdId, sizeof(std::uint32_t));
-  return status;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    CompPdIdResult result{};
+    status = KadResHandleToCompPdId(ctlrId, request->deviceId, &result);
+    if (status == kStatusSuccess) std::memcpy(out, &result.compositePdId, sizeof(std::uint32_t));
+    return status;
+  });
 }
 
 StatusCode KadGetHandleFromDeviceId(void* in, void* out) {
@@ -28,13 +29,13 @@ StatusCode KadGetHandleFromDeviceId(void* in, void* out) {
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
   if (request->deviceType != kDeviceTypePhysicalDisk) return kStatusNotSupported;
-  ControllerAccess access;
-  StatusCode status = access.Begin(request->ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  std::uint32_t handle = 0;
-  status = KadCompPdIdToResHandle(request->ctlrId, request->deviceId, &handle);
-  if (status == kStatusSuccess) std::memcpy(out, &handle, sizeof(handle));
-  return status;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    std::uint32_t handle = 0;
+    status = KadCompPdIdToResHandle(ctlrId, request->deviceId, &handle);
+    if (status == kStatusSuccess) std::memcpy(out, &handle, sizeof(handle));
+    return status;
+  });
 }
 
 }  // namespace kad

@@ -17,6 +17,7 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -135,18 +136,18 @@ StatusCode KadGetPdiskProps(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const DeviceIdRequest*>(in);
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  return GatherOneDisk(access.id(), request->deviceId, static_cast<PdProps*>(out));
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    return GatherOneDisk(ctlrId, request->deviceId, static_cast<PdProps*>(out));
+  });
 }
 
 StatusCode KadGetAllPdiskProps(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
   const auto* request = static_cast<const CtlrIdRequest*>(in);
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request->ctlrId, kShareNone); s != kStatusSuccess) return s;
-  return GatherAllDisks(access.id(), static_cast<AllPdProps*>(out));
+  return InControllerFrame(request->ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    return GatherAllDisks(ctlrId, static_cast<AllPdProps*>(out));
+  });
 }
 
 }  // namespace kad

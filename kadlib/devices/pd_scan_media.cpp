@@ -1,6 +1,6 @@
 // Scanning a disk's media (index 32) is not supported: the frame runs, nothing is sent.
 #include "kadlib/api_entries.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "platform/function_trace.h"
 
 namespace kad {

@@ -2,7 +2,7 @@
 // in byte 2. What the two states mean is the controller's (the emulator takes 0 as online and 1
 // as offline); the library passes the value through.
 #include "kadlib/api_entries.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/global_config.h"
 #include "platform/function_trace.h"
 #include "wire/byte_order.h"

@@ -4,7 +4,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/transport/array_config_walker.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/command_set.h"

@@ -2,7 +2,7 @@
 // set-order-id flag; a deactivated (partially configured) VD keeps its id with bit 7 set. The boot
 // volume and a volume holding partitions cannot be deactivated.
 #include "kadlib/api_entries.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "wire/opcodes.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -351,10 +352,10 @@ StatusCode KadCreateVdisk(void* in, void* out) {
   CreatePlan plan;
   if (StatusCode s = CheckRequest(request, &plan.raidCode); s != kStatusSuccess) return s;
   LogRequest(request);
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request.ctlrId, kShareNone); s != kStatusSuccess) return s;
-  *vdId = 0;
-  return CreateVdisk(access.id(), request, plan, vdId);
+  return InControllerFrame(request.ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    *vdId = 0;
+    return CreateVdisk(ctlrId, request, plan, vdId);
+  });
 }
 
 }  // namespace kad

@@ -19,6 +19,7 @@
 #include "kadlib/transport/command_set.h"
 #include "kadlib/transport/transport.h"
 #include "platform/log.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 namespace {
@@ -71,20 +72,20 @@ StatusCode FindVd(std::uint8_t ctlrId, std::uint32_t vdId, VdInfo* info) {
 
 StatusCode KadFastInitVdisk(const VdInitRequest& request) {
   const platform::FunctionTrace trace(__func__);
-  ControllerAccess access;
-  if (StatusCode s = access.Begin(request.ctlrId, kShareNone); s != kStatusSuccess) return s;
-  VdInfo info{};
-  if (StatusCode s = FindVd(access.id(), request.vdId, &info); s != kStatusSuccess) return s;
-  std::unique_ptr<wire::ArrayConfigData> data;
-  if (StatusCode s = ReadArrayConfig(access.id(), kReadTexts, &data); s != kStatusSuccess) {
-    return s;
-  }
-  const wire::ArrayRecord* array = FindArrayRecord(*data, info.arrayId);
-  if (array == nullptr) {
-    LogMessage(2, "ERROR : No such Vd found");
-    return kStatusInvalidInput;
-  }
-  return StartAndInitialize(access.id(), request.vdId, array->res_handle);
+  return InControllerFrame(request.ctlrId, [&](std::uint8_t ctlrId) -> StatusCode {
+    VdInfo info{};
+    if (StatusCode s = FindVd(ctlrId, request.vdId, &info); s != kStatusSuccess) return s;
+    std::unique_ptr<wire::ArrayConfigData> data;
+    if (StatusCode s = ReadArrayConfig(ctlrId, kReadTexts, &data); s != kStatusSuccess) {
+      return s;
+    }
+    const wire::ArrayRecord* array = FindArrayRecord(*data, info.arrayId);
+    if (array == nullptr) {
+      LogMessage(2, "ERROR : No such Vd found");
+      return kStatusInvalidInput;
+    }
+    return StartAndInitialize(ctlrId, request.vdId, array->res_handle);
+  });
 }
 
 // Ends the background call's count when the thread is done (before its EXIT line).

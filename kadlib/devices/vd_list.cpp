@@ -9,29 +9,30 @@
 #include "kadlib/transport/configuration.h"
 #include "kadlib/transport/transport.h"
 #include "kadlib/zeroed_buffer.h"
+#include "kadlib/controller_frame.h"
 
 namespace kad {
 
 StatusCode KadGetVdiskList(void* in, void* out) {
   const platform::FunctionTrace trace(__func__);
   if (in == nullptr || out == nullptr) return kStatusInvalidInput;
-  const std::uint8_t ctlrId = static_cast<const CtlrIdRequest*>(in)->ctlrId;
+  const auto* request = static_cast<const CtlrIdRequest*>(in);
   auto* list = static_cast<VdList*>(out);
   std::memset(list, 0, sizeof(*list));
-  ControllerAccess access;
-  StatusCode status = access.Begin(ctlrId, kShareRead, ControllerLock::kSkip);
-  if (status != kStatusSuccess) return status;
-  auto table = MakeZeroed<wire::ConfigTable>();
-  if (!table) return kStatusRequestFailed;
-  status = KadGetConfigTbl(ctlrId, table.get());
-  if (status != kStatusSuccess) return status;
-  for (std::size_t i = 0; i < wire::ConfigEntryCount(*table) && list->vdCount < kMaxVirtualDisks;
-       ++i) {
-    const wire::ConfigEntry& entry = table->entries[i];
-    if (entry.entryType == wire::kEntryVirtualDisk)
-      list->vdId[list->vdCount++] = entry.vdId & wire::kVdIdMask;
-  }
-  return kStatusSuccess;
+  return InControllerFrame(request->ctlrId, kReadOnlyFrame, [&](std::uint8_t ctlrId) -> StatusCode {
+    StatusCode status = kStatusSuccess;
+    auto table = MakeZeroed<wire::ConfigTable>();
+    if (!table) return kStatusRequestFailed;
+    status = KadGetConfigTbl(ctlrId, table.get());
+    if (status != kStatusSuccess) return status;
+    for (std::size_t i = 0; i < wire::ConfigEntryCount(*table) && list->vdCount < kMaxVirtualDisks;
+         ++i) {
+      const wire::ConfigEntry& entry = table->entries[i];
+      if (entry.entryType == wire::kEntryVirtualDisk)
+        list->vdId[list->vdCount++] = entry.vdId & wire::kVdIdMask;
+    }
+    return kStatusSuccess;
+  });
 }
 
 }  // namespace kad

@@ -6,7 +6,7 @@
 #include "kadlib/api_entries.h"
 #include "kadlib/devices/array_config_read.h"
 #include "kadlib/transport/array_config_walker.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "kadlib/devices/vd_props_fill.h"
 #include "platform/function_trace.h"

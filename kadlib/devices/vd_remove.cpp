@@ -1,7 +1,7 @@
 // Deleting a virtual disk (index 19): its volume set by VD id, then the deletion with its
 // protections (boot volume, partitions).
 #include "kadlib/api_entries.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/configuration.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/devices/controller_frame.h"
+#include "kadlib/controller_frame.h"
 #include "kadlib/devices/vd_events.h"
 #include "kadlib/devices/vd_lookup.h"
 #include "platform/function_trace.h"
