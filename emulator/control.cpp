@@ -1,6 +1,7 @@
 #include "emulator/control.h"
 
 #include "emulator/clock.h"
+#include "emulator/events.h"
 #include "emulator/faults.h"
 #include "emulator/paths.h"
 #include "emulator/registry.h"
@@ -53,6 +54,18 @@ bool ModifyState(const std::string& install_dir, int port, const std::function<v
       },
       error);
   return ran && consistent;
+}
+
+bool ReadEvents(const std::string& install_dir, int port, std::uint32_t after,
+                std::vector<ControllerEvent>* events, std::uint32_t* newest, std::string* error) {
+  return Run(
+      install_dir, port,
+      [&](State& state) {
+        *events = EventsAfter(state, after);
+        *newest = state.event_sequence;
+        return false;
+      },
+      error);
 }
 
 bool AddFault(const std::string& install_dir, int port, const FaultRule& rule, std::string* error) {

@@ -32,6 +32,11 @@ bool ClearFaults(const std::string& install_dir, int port, std::string* error);
 // Advances the clock of every emulated port by `ticks` seconds.
 bool Tick(const std::string& install_dir, std::uint64_t ticks, std::string* error);
 
+// The port's queued events with a sequence number above `after`, oldest first, and in `*newest`
+// the sequence number of the newest event the device recorded (0: none yet).
+bool ReadEvents(const std::string& install_dir, int port, std::uint32_t after,
+                std::vector<ControllerEvent>* events, std::uint32_t* newest, std::string* error);
+
 bool ReadCounters(const std::string& install_dir, int port, std::vector<Counter>* counters,
                   std::string* error);
 bool ResetCounters(const std::string& install_dir, int port, std::string* error);

@@ -7,6 +7,7 @@
 
 #include "emulator/core.h"
 #include "emulator/counters.h"
+#include "emulator/events.h"
 #include "emulator/state_check.h"
 #include "platform/file_lock.h"
 #include "platform/file.h"
@@ -57,6 +58,14 @@ std::uint64_t NewInstanceId() {
   const auto now =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return (static_cast<std::uint64_t>(device()) << 32 ^ device() ^ now) | 1;
+}
+
+// Runs `action`; a change it made queues the events the firmware reports of it.
+bool RecordedAction(const PortState::Action& action, State& state) {
+  const EventView before = ViewForEvents(state);
+  if (!action(state)) return false;
+  RecordEvents(before, state);
+  return true;
 }
 
 }  // namespace
@@ -123,7 +132,7 @@ platform::SysError PortState::Transact(const Action& action, std::string* error)
   if (error == nullptr) error = &ignored;
   std::lock_guard<std::mutex> lock(mutex_);
   if (!file_backed_) {
-    action(*state_);
+    RecordedAction(action, *state_);
     MergePending(*state_);
     pending_.clear();
     return platform::kErrorNone;
@@ -134,7 +143,7 @@ platform::SysError PortState::Transact(const Action& action, std::string* error)
     return file_lock.error();
   }
   if (const platform::SysError e = Load(error); e != platform::kErrorNone) return e;
-  if (!action(*state_)) return platform::kErrorNone;
+  if (!RecordedAction(action, *state_)) return platform::kErrorNone;
   return Store(error);
 }
 

@@ -504,6 +504,36 @@ struct Task {
   bool operator==(const Task&) const = default;
 };
 
+// An event the firmware reports of its own changes, as its event queue keeps it. `type`,
+// `device_type`, `code` and `severity` take the values of the event records the event service
+// forwards; `detail` is the one-byte value of a progress event (percent done).
+struct ControllerEvent {
+  static constexpr bool kRecord = true;
+  std::uint32_t sequence = 0;  // 1 for the device's first event, then one more each
+  std::uint64_t time = 0;      // controller time, seconds
+  std::uint32_t type = 0;
+  std::uint32_t device_type = 0;
+  std::uint32_t device = kNoHandle;
+  std::uint32_t code = 0;
+  std::uint32_t severity = 2;
+  std::uint8_t detail = 0;
+  std::string text;
+
+  template <class V, class S>
+  static void Fields(V& v, S& s) {
+    v("sequence", s.sequence);
+    v("time", s.time);
+    v("type", s.type);
+    v("device_type", s.device_type);
+    v("device", s.device);
+    v("code", s.code);
+    v("severity", s.severity);
+    v("detail", s.detail);
+    v("text", s.text);
+  }
+  bool operator==(const ControllerEvent&) const = default;
+};
+
 // A fault rule: the requests it matches and what happens to them. Of the matching requests the
 // first `skip` pass untouched, the next `times` (every one when 0) get the fault.
 struct FaultRule {
@@ -561,7 +591,9 @@ struct State {
   std::vector<Array> arrays;
   std::vector<Task> tasks;
   std::vector<FaultRule> faults;
-  std::vector<Counter> counters;  // sorted by key
+  std::vector<Counter> counters;        // sorted by key
+  std::uint32_t event_sequence = 0;     // sequence number of the newest event recorded
+  std::vector<ControllerEvent> events;  // the event queue, oldest first (events.h)
 
   template <class V, class S>
   static void Fields(V& v, S& s) {
@@ -575,6 +607,8 @@ struct State {
     v("tasks", s.tasks);
     v("faults", s.faults);
     v("counters", s.counters);
+    v("event_sequence", s.event_sequence);
+    v("events", s.events);
   }
   bool operator==(const State&) const = default;
 };

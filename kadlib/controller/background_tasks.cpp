@@ -1,7 +1,6 @@
 // Stopping the controller's background tasks (index 11), and the two maintenance calls the
 // controller does not offer (indices 10 and 12).
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/global_config.h"
 #include "kadlib/links/fabricated_event.h"
 #include "platform/function_trace.h"
@@ -22,9 +21,7 @@ inline constexpr std::uint32_t kSeveritySuccess = 2;
 StatusCode NotSupportedInFrame(void* in) {
   const auto* request = static_cast<const CtlrIdRequest*>(in);
   if (request == nullptr) return kStatusInvalidInput;
-  ControllerAccess access;
-  const StatusCode opened = access.Begin(request->ctlrId, kShareNone);
-  return opened != kStatusSuccess ? opened : kStatusNotSupported;
+  return InControllerFrame(request->ctlrId, [](std::uint8_t) { return kStatusNotSupported; });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "kadlib/api_entries.h"
-#include "kadlib/controller_access.h"
 #include "kadlib/devices/enclosure_services.h"
 #include "platform/function_trace.h"
 #include "kadlib/transport/transport.h"
@@ -167,9 +166,7 @@ StatusCode KadUpdateEnclrFirmware(void* in, void* /*out*/) {
   if (request == nullptr) return kStatusInvalidInput;
   const std::size_t length = strnlen(request->fileName, sizeof(request->fileName));
   if (length == 0 || length > kMaxFileNameLength) return kStatusInvalidInput;
-  ControllerAccess access;
-  const StatusCode status = access.Begin(request->ctlrId, kShareNone);
-  return status != kStatusSuccess ? status : kStatusNotSupported;
+  return InControllerFrame(request->ctlrId, [](std::uint8_t) { return kStatusNotSupported; });
 }
 
 }  // namespace kad

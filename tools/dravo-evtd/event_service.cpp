@@ -1,5 +1,6 @@
 #include "tools/dravo-evtd/event_service.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "kadlib/links/pipe_records.h"
@@ -152,7 +153,12 @@ int EventService::Serve(const volatile std::sig_atomic_t& stop) {
     return 1;
   }
   bool stopRequested = false;
+  auto nextCollect = std::chrono::steady_clock::now();
   while (stop == 0 && !stopRequested) {
+    if (controllerEvents_ && std::chrono::steady_clock::now() >= nextCollect) {
+      for (const kad::AenEventRecord& event : controllerEvents_()) Deliver(event);
+      nextCollect = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptPollMs);
+    }
     platform::PipeHandle peer = nullptr;
     const platform::SysError accepted = platform::PipeAccept(listener, kAcceptPollMs, &peer);
     if (accepted == platform::kErrorNone) {

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/pipe.h"
 #include "platform/pipe_listener.h"
@@ -26,8 +28,15 @@ class EventService {
  public:
   // `log` takes the service's own lines (one per refused packet, client dropped, and so on).
   // `incompatiblePresent`, when given, is asked at each registration: true refuses it (result 2).
-  EventService(EventRing& ring, std::FILE* log, bool (*incompatiblePresent)() = nullptr)
-      : ring_(ring), log_(log), incompatiblePresent_(incompatiblePresent) {}
+  // `controllerEvents`, when given, is asked a few times a second for the events the
+  // controllers queued, which are delivered like those arriving on the main pipe.
+  using EventSource = std::function<std::vector<kad::AenEventRecord>()>;
+  EventService(EventRing& ring, std::FILE* log, bool (*incompatiblePresent)() = nullptr,
+               EventSource controllerEvents = nullptr)
+      : ring_(ring),
+        log_(log),
+        incompatiblePresent_(incompatiblePresent),
+        controllerEvents_(std::move(controllerEvents)) {}
   ~EventService();
   EventService(const EventService&) = delete;
   EventService& operator=(const EventService&) = delete;
@@ -50,6 +59,7 @@ class EventService {
   EventRing& ring_;
   std::FILE* log_;
   bool (*incompatiblePresent_)();
+  EventSource controllerEvents_;
   std::map<std::uint32_t, platform::PipeHandle> clients_;  // by process id
 };
 

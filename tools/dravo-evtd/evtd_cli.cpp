@@ -7,6 +7,7 @@
 #include "platform/install_dir.h"
 #include "platform/pipe.h"
 #include "tools/dravo-evtd/event_ring.h"
+#include "tools/dravo-evtd/controller_events.h"
 #include "tools/dravo-evtd/event_service.h"
 #include "tools/dravo-evtd/incompatible_check.h"
 #include "tools/dravo-evtd/watch.h"
@@ -85,7 +86,9 @@ int Serve(const Options& options, const volatile std::sig_atomic_t& stop, std::F
     return 1;
   }
   if (!note.empty()) std::fprintf(err, "dravo-evtd: %s\n", note.c_str());
-  EventService service(ring, err, IncompatibleControllerPresent);
+  ControllerEvents controllers(InstallDir());
+  EventService service(ring, err, IncompatibleControllerPresent,
+                       [&controllers] { return controllers.Collect(); });
   std::fprintf(out, "dravo-evtd: serving %s (event log %s, %u of %u records)\n",
                InstallDir().c_str(), path.c_str(), ring.header().valid, ring.header().capacity);
   std::fflush(out);

@@ -5,7 +5,9 @@ dravo-evtd serves a fresh installation; a second service is refused; dravo-evtd 
 and prints, live, the event that `dravo set ctlr0 cachemode=disable` raises; the ring file holds
 it and `dravo dumplog` writes it out unchanged; stop ends the service and the monitor hears of
 it; a restarted service reads the ring back whole. On Linux the service is also killed in the middle of a stream of events and
-restarted, and the ring must still read back whole.
+restarted, and the ring must still read back whole. Controller events: on raid5-degraded a
+rebuild started with `dravo rebuild` and run to its end with `dravo-emu tick` shows its start
+and its completion in the monitor and in the dumped event log.
 """
 import argparse
 import os
@@ -107,10 +109,15 @@ def ring_records(path):
     return keys, records
 
 
-def run(host, install):
+def env_for(host, install):
     env = dict(host.env)
     if host.kind == "linux":
         env["VELMORA_HOME"] = install
+    return env
+
+
+def run(host, install):
+    env = env_for(host, install)
     home = host.path_for_program(install)
     host.run("dravo-emu", ["init", home], install, check=True)
     host.point_registry(install)
@@ -159,6 +166,45 @@ def run(host, install):
         serve.finish()
 
 
+def controller_events(host, env, install):
+    """The emulated controller's own events reach the monitor and the ring."""
+    home = host.path_for_program(install)
+    host.run("dravo-emu", ["init", home, "--scenario", "raid5-degraded"], install, check=True)
+    host.point_registry(install)
+    serve = Running(host, env, "dravo-evtd", ["serve", home])
+    serve.wait_for("out", rb"serving ", "the service starting")
+    watch = Running(host, env, "dravo-evtd", ["watch", home])
+    watch.wait_for("err", rb"watching events", "the monitor registering")
+    host.run("dravo", ["rebuild", "ctlr0/pdisk0-3"], install, check=True)
+    line = rb"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d  ctlr0  severity 2  code %d  device 0x00000000  %s"
+    watch.wait_for("out", line % (9320, b"Rebuild of virtual disk 0 started"), "the rebuild starting")
+    for _ in range(4):
+        host.run("dravo-emu", ["tick", home, "30"], install, check=True)
+    watch.wait_for("out", line % (9322, b"Rebuild of virtual disk 0 completed"),
+                   "the rebuild completing")
+    watch.wait_for("out", line % (9311, b"Virtual disk 0 optimal"), "the virtual disk optimal")
+    dump = os.path.join(install, "controller-events.txt")
+    host.run("dravo", ["dumplog", "ctlr0", "type=event", "file=" + host.path_for_program(dump)],
+             install, check=True)
+    with open(dump, "rb") as file:
+        dumped = file.read()
+    for code, text in ((9320, b"Rebuild of virtual disk 0 started"),
+                       (9322, b"Rebuild of virtual disk 0 completed")):
+        record = b"CTLR:0|DEVTYPE:1|DEV:0x00000000|TYPE:7|CODE:%d|SEVERITY:2|TEXT:%s|" % (code, text)
+        if record not in dumped:
+            raise Failure(f"{record!r} not in the dumped log {dumped!r}")
+    # Each event once, in the order the firmware recorded them.
+    texts = re.findall(rb"TEXT:([^|]*)\|", dumped)
+    expected = [b"Rebuild of virtual disk 0 started"] + [
+        b"Rebuild of virtual disk 0 %d%% done" % p for p in (25, 50, 75)] + [
+        b"Rebuild of virtual disk 0 completed", b"Virtual disk 0 optimal"]
+    if [t.rstrip() for t in texts] != expected:
+        raise Failure(f"the controller's events in the log: {texts!r}")
+    host.run("dravo-evtd", ["stop", home], install, check=True)
+    serve.finish()
+    watch.finish()
+
+
 def killed_while_writing(host, env, home, install, serve, ring):
     """Events stream in from a sender while the service is killed; the restarted one must find
     the ring whole, and go on counting from it."""
@@ -196,8 +242,10 @@ def main():
     options = parser.parse_args()
     host = Host(options.host, options.bin_dir, options.wine)
     install = tempfile.mkdtemp(prefix="dravo-evtd-e2e-")
+    degraded = tempfile.mkdtemp(prefix="dravo-evtd-e2e-raid5-")
     try:
         run(host, install)
+        controller_events(host, env_for(host, degraded), degraded)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
@@ -207,6 +255,7 @@ def main():
                 running.process.kill()
                 running.process.wait()
         shutil.rmtree(install, ignore_errors=True)
+        shutil.rmtree(degraded, ignore_errors=True)
     print("ok")
     return 0
 
