@@ -26,12 +26,12 @@ enum class PortKind { kNoController, kIncompatible, kCompatible };
 
 // Asks the device now in `entry` (the next free controller entry) who it is.
 PortKind ProbePort(std::uint8_t slot) {
-  std::uint8_t inquiry[kStandardInquiryLength];
+  std::uint8_t inquiry[kStandardInquiryLength] = {};
   if (KadScsiInquiry(slot, wire::kControllerHandle, wire::kRequestScsi, kStandardInquiry,
                      inquiry) != kStatusSuccess) {
     return PortKind::kNoController;
   }
-  std::uint8_t page[kCompatibilityPageLength];
+  std::uint8_t page[kCompatibilityPageLength] = {};
   if (KadScsiInquiry(slot, wire::kControllerHandle, wire::kRequestScsi, kCompatibilityPage, page) !=
       kStatusSuccess) {
     return PortKind::kNoController;

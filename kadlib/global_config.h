@@ -59,6 +59,11 @@ struct GlobalConfig {
   std::uint8_t activeCalls;
   MutexHandle activeLock;
   const ApiFunction* methodTable;  // kApiIndexCount entries
+  // Simulator mode, set by a successful registration: answers arrive on simReadPipe, requests
+  // leave on simWritePipe, one exchange at a time under simLock.
+  platform::PipeHandle simReadPipe;
+  platform::PipeHandle simWritePipe;
+  MutexHandle simLock;
 };
 
 extern GlobalConfig gConfig;

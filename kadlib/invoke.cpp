@@ -21,6 +21,9 @@ StatusCode Terminate() {
   if (open != kStatusSuccess) return open;
   const platform::MutexGuard active(gConfig.activeLock);
   if (!active.acquired()) return kStatusRequestFailed;
+  // Another index-1 call that passed the open check as well may have closed the library while
+  // this one waited for activeLock.
+  if (!gConfig.initialised.load()) return kStatusNotPermitted;
   if (gConfig.activeCalls != 0) return kStatusNotPermitted;
   // Cleared while activeLock is held, so that a call that passed its open check meanwhile finds
   // the library closed once it gets activeLock.

@@ -5,6 +5,7 @@
 #include "kadlib/controller/library_version.h"
 #include "kadlib/emulated_devices.h"
 #include "kadlib/global_config.h"
+#include "kadlib/links/sim_link.h"
 #include "kadlib/session.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
@@ -46,6 +47,7 @@ StatusCode OpenSession() {
   StatusCode result;
   if (gConfig.simFlag == 1) {
     result = KadRegisterToSimulator();
+    if (result == kStatusSuccess) gConfig.methodTable = kSimulatorMethodTable;
   } else {
     result = KadDiscoverController(true);
     if (result == kStatusSuccess) gConfig.methodTable = kHardwareMethodTable;
@@ -112,6 +114,7 @@ StatusCode KadInit(void* in, void* /*out*/) {
 StatusCode KadTerminate() {
   const platform::FunctionTrace trace(__func__);
   LogTrace(" ************* --- KadTerminate --- *************");
+  KadUnregisterFromSimulator();
   KadReleaseControllerTable();
   LogClose();
   gConfig.initialised.store(false);

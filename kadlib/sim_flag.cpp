@@ -16,11 +16,16 @@ namespace {
 // Far more than the few entries such a file holds; a longer file is not read at all.
 constexpr std::size_t kMaxSimConfBytes = 64 * 1024;
 
+bool gSimFlagIgnored = false;
+
 }  // namespace
+
+void KadIgnoreSimFlag() { gSimFlagIgnored = true; }
 
 StatusCode KadReadSimFlag() {
   const platform::FunctionTrace trace(__func__);
   gConfig.simFlag = 0;
+  if (gSimFlagIgnored) return kStatusSuccess;
   static constexpr char kFileName[] = "KadSimConf.txt";
   char path[256];
   // A directory that leaves no room for the whole file name counts as no directory: a cut name

@@ -13,7 +13,8 @@ source scripts/install-deps.sh cmake ninja-build clang libclang-rt-dev nlohmann-
 seconds=${1:-600}
 shift || true
 all=(parse_command_fuzz emulator_request_fuzz emulator_state_file_fuzz scenario_fuzz
-     log_config_fuzz sim_flag_fuzz evtd_request_fuzz evtd_ring_fuzz)
+     log_config_fuzz sim_flag_fuzz evtd_request_fuzz evtd_ring_fuzz sim_request_fuzz
+     sim_response_fuzz)
 targets=("${@:-${all[@]}}")
 jobs=$(nproc)
 ((jobs <= 6)) || jobs=6

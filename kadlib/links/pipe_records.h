@@ -50,16 +50,17 @@ static_assert(offsetof(AenNotification, event) == 8);
 static_assert(sizeof(AenNotification) == 1032);
 
 inline constexpr std::uint8_t kSimRegister = 5;
+inline constexpr std::size_t kSimPipeNameSize = 100;
 inline constexpr std::uint8_t kSimDeregister = 4;
 
 // Registration and deregistration with the simulator, on the main pipe.
 struct SimRegistrationMessage {
-  std::uint8_t source;            // 0: 0x41
-  std::uint8_t kind;              // 1: 5 register, 4 deregister
-  std::uint8_t reserved2[106];    // 2
-  char readPipeName[100];         // 108: NUL-padded
-  char writePipeName[100];        // 208: NUL-padded
-  std::uint8_t reserved308[596];  // 308
+  std::uint8_t source;                   // 0: 0x41
+  std::uint8_t kind;                     // 1: 5 register, 4 deregister
+  std::uint8_t reserved2[106];           // 2
+  char readPipeName[kSimPipeNameSize];   // 108: NUL-padded
+  char writePipeName[kSimPipeNameSize];  // 208: NUL-padded
+  std::uint8_t reserved308[596];         // 308
 };
 static_assert(offsetof(SimRegistrationMessage, kind) == 1);
 static_assert(offsetof(SimRegistrationMessage, readPipeName) == 108);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -132,6 +133,22 @@ TEST_F(DispatchTest, TerminateIsRefusedWhileACallRuns) {
   letGo.set_value();
   caller.join();
   EXPECT_EQ(CloseLibrary(), kad::kStatusSuccess);
+}
+
+TEST_F(DispatchTest, OfTwoConcurrentTerminatesOnlyOneCloses) {
+  ASSERT_EQ(OpenLibrary(), kad::kStatusSuccess);
+  // Both callers pass the open check and then queue on activeLock, which the test holds.
+  ASSERT_EQ(MutexWait(kad::gConfig.activeLock), 0);
+  kad::StatusCode results[2] = {};
+  std::thread first([&] { results[0] = CloseLibrary(); });
+  std::thread second([&] { results[1] = CloseLibrary(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  MutexRelease(kad::gConfig.activeLock);
+  first.join();
+  second.join();
+  std::sort(std::begin(results), std::end(results));
+  EXPECT_EQ(results[0], kad::kStatusSuccess);
+  EXPECT_EQ(results[1], kad::kStatusNotPermitted);
 }
 
 TEST_F(DispatchTest, FailedInitLeavesTheLibraryClosedAndMayBeRepeated) {

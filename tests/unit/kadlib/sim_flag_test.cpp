@@ -95,10 +95,11 @@ TEST_F(LibraryFixture, SimFlagFileLongerThanAnySuchFileIsNotRead) {
       Logged("ERROR : " + home_.Path("conf/KadSimConf.txt") + " is longer than 65536 bytes"));
 }
 
-TEST_F(LibraryFixture, SimulatorModeIsNotAvailableAndLeavesTheLibraryClosed) {
+TEST_F(LibraryFixture, SimulatorModeWithoutASimulatorLeavesTheLibraryClosed) {
   std::ofstream(home_.Path("conf/KadSimConf.txt")) << "SIM_FLAG = 1\n";
   kad::KadInitInput input{"KadTest"};
-  EXPECT_EQ(KadInvokeMethod(kad::kApiInit, &input, nullptr), kad::kStatusNotSupported);
+  EXPECT_EQ(KadInvokeMethod(kad::kApiInit, &input, nullptr), kad::kStatusRequestFailed);
+  EXPECT_TRUE(Logged("ERROR :2 connecting to the server failed"));
   kad::ContrList list;
   EXPECT_EQ(KadInvokeMethod(kad::kApiGetContrList, nullptr, &list), kad::kStatusNotPermitted);
 }
