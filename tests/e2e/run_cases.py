@@ -246,16 +246,36 @@ class Host:
         return result
 
     def point_registry(self, install_dir):
-        """Windows: the installation directory is a registry value; None removes it."""
+        """Windows: the installation directory is a registry value; None removes it.
+
+        Under Wine a run of reg.exe now and then ends without having done anything (the same
+        silent runs the cases retry), which would leave the value naming the previous case's
+        installation; so the value is read back and the change made again until it holds."""
         if self.kind != "win":
             return
-        if install_dir is None:
-            args = ["reg", "delete", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/f"]
+        wanted = None if install_dir is None else self.path_for_program(install_dir)
+        if wanted is None:
+            change = ["reg", "delete", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/f"]
         else:
-            args = ["reg", "add", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/t", "REG_SZ", "/d",
-                    self.path_for_program(install_dir), "/f"]
-        subprocess.run([self.wine] + args, env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=PROCESS_TIMEOUT)
+            change = ["reg", "add", REGISTRY_KEY, "/v", REGISTRY_VALUE, "/t", "REG_SZ", "/d",
+                      wanted, "/f"]
+        for _ in range(5):
+            subprocess.run([self.wine] + change, env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=PROCESS_TIMEOUT)
+            if self.registry_value() == wanted:
+                return
+        raise CaseError(f"the registry value {REGISTRY_VALUE} could not be set to {wanted}")
+
+    def registry_value(self):
+        """The installation directory the registry names, or None when there is no value."""
+        query = subprocess.run([self.wine, "reg", "query", REGISTRY_KEY, "/v", REGISTRY_VALUE],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               timeout=PROCESS_TIMEOUT)
+        for line in query.stdout.decode(errors="replace").splitlines():
+            fields = line.split(None, 2)
+            if len(fields) == 3 and fields[0] == REGISTRY_VALUE and fields[1] == "REG_SZ":
+                return fields[2].rstrip("\r\n ")
+        return None
 
 
 def scenario_argument(host, case):
