@@ -18,16 +18,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-
-def timed_run(command, env):
-    start = time.perf_counter_ns()
-    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = time.perf_counter_ns() - start
-    if result.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed with exit status {result.returncode}")
-    return elapsed / 1e6
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from timing import timed_run  # noqa: E402
 
 
 def main():

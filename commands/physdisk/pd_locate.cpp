@@ -1,23 +1,13 @@
 // locate on one physical disk: its slot's identify indication on (op=start) or off.
-#include <cstring>
-
 #include "cli/text_helpers.h"
 #include "commands/controller_list.h"
 #include "commands/library_call.h"
+#include "commands/locate_operation.h"
 #include "commands/physdisk/disk_lists.h"
-#include "commands/physdisk/param_text.h"
 #include "commands/physdisk/physdisk_verbs.h"
 #include "commands/result_block.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
-
-namespace {
-
-bool starts_locate(const ParsedCommand& command) {
-  return std::strcmp(param_text(command, "op").c_str(), "start") == 0;
-}
-
-}  // namespace
 
 StatusCode executeDiskDrvCmdLocate(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeDiskDrvCmdLocate");
@@ -47,7 +37,7 @@ StatusCode executeDiskDrvCmdLocate(ParsedCommand& command, ResultRecordArray&) {
                              {},
                              pdList.compositePdId[index],
                              kad::kDeviceTypePhysicalDisk,
-                             starts_locate(command) ? kad::kLocateOn : kad::kLocateOff};
+                             locate_starts(command) ? kad::kLocateOn : kad::kLocateOff};
   std::uint32_t state = 0;
   const StatusCode code = call_library(kad::kApiLocateDevice, &request, &state);
   if (code != fe::kSuccess) {
@@ -60,7 +50,7 @@ StatusCode executeDiskDrvCmdLocate(ParsedCommand& command, ResultRecordArray&) {
 StatusCode formatDiskDrvCmdLocate(ParsedCommand& command, ResultRecordArray& records) {
   const platform::FunctionTrace trace("formatDiskDrvCmdLocate");
   ResultRecord& record = records[0];
-  begin_result_record(record, starts_locate(command) ? kFormatLocateStarted : kFormatLocateStopped,
+  begin_result_record(record, locate_starts(command) ? kFormatLocateStarted : kFormatLocateStopped,
                       kObjectPhysicalDisk, static_cast<std::uint16_t>(command.controllerId));
   record.physicalDiskId = static_cast<std::uint32_t>(command.targetId);
   return hand_to_printers(command, records, 1);

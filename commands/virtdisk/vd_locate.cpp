@@ -1,23 +1,15 @@
 // locate on one virtual disk: its members' locate indication on or off.
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "cli/text_helpers.h"
 #include "commands/library_call.h"
+#include "commands/locate_operation.h"
 #include "commands/result_block.h"
 #include "commands/virtdisk/vd_id_list.h"
 #include "commands/virtdisk/virtdisk_verbs.h"
 #include "platform/function_trace.h"
 #include "platform/log.h"
-
-namespace {
-
-bool op_is_start(const ParsedCommand& command) {
-  return std::strcmp(get_param_value(command.paramList, "op"), "start") == 0;
-}
-
-}  // namespace
 
 StatusCode executeDiskCmdLocate(ParsedCommand& command, ResultRecordArray&) {
   const platform::FunctionTrace trace("executeDiskCmdLocate");
@@ -29,7 +21,7 @@ StatusCode executeDiskCmdLocate(ParsedCommand& command, ResultRecordArray&) {
     LogMessage(2, "ERROR : Command not valid for all Volumes");
     return fe::kStarTargetRefused;
   }
-  const bool start = op_is_start(command);
+  const bool start = locate_starts(command);
   std::unique_ptr<kad::VdList> disks(new (std::nothrow) kad::VdList{});
   if (disks == nullptr) {
     LogMessage(4, "ERROR : Malloc failed");
@@ -63,7 +55,7 @@ StatusCode executeDiskCmdLocate(ParsedCommand& command, ResultRecordArray&) {
 StatusCode formatVdCmdLocate(ParsedCommand& command, ResultRecordArray& records) {
   const platform::FunctionTrace trace("formatVdCmdLocate");
   ResultRecord& record = records[0];
-  begin_result_record(record, op_is_start(command) ? kFormatLocateStarted : kFormatLocateStopped,
+  begin_result_record(record, locate_starts(command) ? kFormatLocateStarted : kFormatLocateStopped,
                       kObjectVirtualDisk, static_cast<std::uint16_t>(command.controllerId));
   record.virtualDiskId = static_cast<std::uint16_t>(command.targetId);
   return hand_to_printers(command, records, 1);
